@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/SettingsStore.h"
+
+namespace quench {
+
+// Settings saved as a JSON object {"key": int, ...} in one file.
+//
+// Every change is a read-modify-write under an exclusive flock on "<file>.lock": the current file
+// is read again first (so keys written by another process are kept), the change applied, and the
+// whole map written to a fresh temp file beside it, fsynced, renamed over the file, and the folder
+// fsynced. A crash at any moment leaves the old or the new file, never a torn one.
+//
+// Reads come from memory. A file that cannot be parsed is reported in one error line, renamed
+// aside ("<file>.broken-YYYYmmdd-HHMMSS") with its bytes intact, and the store starts empty.
+// A failed save is reported; the value still changes in memory so play goes on.
+class FileSettingsStore final : public SettingsStore {
+ public:
+  // Loads the file now; a missing file is simply empty.
+  explicit FileSettingsStore(std::filesystem::path file);
+
+  const std::filesystem::path& path() const;
+
+  int32_t getInt(std::string_view key, int32_t defaultValue = 0) const override;
+  void setInt(std::string_view key, int32_t value) override;
+  bool hasKey(std::string_view key) const override;
+  void deleteKey(std::string_view key) override;
+  std::map<std::string, int32_t> all() const override;
+
+ private:
+  using Values = std::map<std::string, int32_t, std::less<>>;
+  enum class ReadOutcome { Loaded, Missing, Broken, Unreadable };
+
+  // Reads the file into `out` (left empty unless Loaded). Broken and unreadable files are
+  // reported here; broken ones are also moved aside.
+  ReadOutcome readFile(Values& out) const;
+  void moveAside(const std::string& problem) const;
+  // Re-reads under the lock, applies `change` and writes if the file's content changes.
+  void commit(std::string_view what, const std::function<void(Values&)>& change);
+  // Writes `values` atomically and durably; on failure returns false with the reason.
+  bool writeFile(const Values& values, std::string& reason) const;
+  // Temp files of a writer that died mid-save; only called under the lock.
+  void removeStaleTempFiles() const;
+  std::filesystem::path folder() const;
+
+  std::filesystem::path path_;
+  std::filesystem::path lockPath_;
+  Values values_;
+};
+
+}  // namespace quench

@@ -1,0 +1,64 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Tags.h"
+#include "engine/core/World.h"
+
+namespace quench {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+  auto t = std::unique_ptr<Transform>(new Transform());
+  transform_ = t.get();
+  t->owner_ = this;
+  t->type_ = &typeOf<Transform>();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+  // Components go first (newest first), the transform last.
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+bool GameObject::setTag(std::string_view tag) {
+  if (!tagIndex(tag)) {
+    Log::error("Tag \"" + std::string(tag) + "\" on \"" + name_ +
+               "\" is not in the tag list; the object keeps \"" + tag_ + "\".");
+    return false;
+  }
+  if (tag_ == tag) return true;
+  std::string old = tag_;
+  tag_ = std::string(tag);
+  world_->indexTag(*this, old);
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_->refreshActivation(*this);
+}
+
+std::string GameObject::path() const {
+  std::string p;
+  for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->gameObject().name() + p;
+  return p;
+}
+
+Component* GameObject::addComponent(const ComponentType& type) {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  Component* raw = c.get();
+  attach(std::move(c), type);
+  return raw;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, const ComponentType& type) {
+  c->owner_ = this;
+  c->type_ = &type;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->syncBehaviour(*b);
+}
+
+}  // namespace quench

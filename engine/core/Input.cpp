@@ -1,0 +1,153 @@
+#include "engine/core/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quench {
+namespace {
+
+const char* const kKeyNames[] = {
+    "none", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
+    "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up", "down", "left",
+    "right", "space", "escape", "enter", "tab", "backspace", "left shift", "left ctrl", "f1", "f2", "f3", "f4",
+    "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+
+
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "return") lower = "enter";
+  if (lower == "esc") lower = "escape";
+  for (size_t i = 1; i < std::size(kKeyNames); ++i)
+    if (lower == kKeyNames[i]) return static_cast<Key>(i);
+  return std::nullopt;
+}
+
+const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+Input::Input() {
+  for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) axes_[axis] = 0;
+}
+
+void Input::feed(State& s, bool down) {
+  // A press and release between two frames still counts as a press this frame.
+  if (down && !s.pending && !s.held) s.tapPending = true;
+  s.pending = down;
+}
+
+void Input::sample(State& s) {
+  bool was = s.held;
+  bool now = s.pending;
+  if (s.tapPending && !now && !was) {
+    s.held = false;
+    s.pressed = true;
+    s.released = false;
+    // Releases next frame.
+    s.tapPending = false;
+    s.pending = false;
+    return;
+  }
+  s.tapPending = false;
+  s.pressed = now && !was;
+  s.released = !now && was;
+  s.held = now;
+}
+
+void Input::beginFrame() {
+  for (State& s : keys_) sample(s);
+  for (auto& [name, s] : buttons_) sample(s);
+  for (State& s : mouseButtons_) sample(s);
+  for (auto& [name, value] : pendingAxes_) axes_[name] = value;
+  pendingAxes_.clear();
+  axes_["Mouse X"] = pendingMotionX_;
+  axes_["Mouse Y"] = pendingMotionY_;
+  pendingMotionX_ = pendingMotionY_ = 0;
+  mousePosition_ = pendingMouse_;
+
+  // Pointers: keep each pending one, note edges against the previous frame.
+  std::vector<Pointer> next;
+  for (Pointer p : pendingPointers_) {
+    auto prev = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& o) { return o.id == p.id; });
+    bool wasDown = prev != pointers_.end() && prev->down;
+    p.pressedThisFrame = p.down && !wasDown;
+    p.releasedThisFrame = !p.down && wasDown;
+    next.push_back(p);
+  }
+  pointers_ = std::move(next);
+  // Released pointers are reported for one frame, then dropped.
+  std::erase_if(pendingPointers_, [](const Pointer& p) { return !p.down; });
+}
+
+void Input::releaseAll() {
+  for (State& s : keys_) s.pending = false;
+  for (auto& [name, s] : buttons_) s.pending = false;
+  for (State& s : mouseButtons_) s.pending = false;
+  for (Pointer& p : pendingPointers_) p.down = false;
+}
+
+const Input::State* Input::button(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : &it->second;
+}
+
+bool Input::getButton(std::string_view name) const {
+  auto* s = button(name);
+  return s && s->held;
+}
+bool Input::getButtonDown(std::string_view name) const {
+  auto* s = button(name);
+  return s && s->pressed;
+}
+bool Input::getButtonUp(std::string_view name) const {
+  auto* s = button(name);
+  return s && s->released;
+}
+
+float Input::getAxis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].held; }
+bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].pressed; }
+bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].released; }
+
+void Input::setKey(Key k, bool down) {
+  if (k != Key::None && k != Key::Count) feed(keys_[idx(k)], down);
+}
+void Input::setButton(std::string_view name, bool down) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) it = buttons_.emplace(std::string(name), State{}).first;
+  feed(it->second, down);
+}
+void Input::setAxis(std::string_view name, float value) {
+  if (name == "Mouse X") {
+    pendingMotionX_ = value;
+  } else if (name == "Mouse Y") {
+    pendingMotionY_ = value;
+  } else {
+    pendingAxes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
+  }
+}
+void Input::addMouseMotion(float dx, float dy) {
+  pendingMotionX_ += dx;
+  pendingMotionY_ += dy;
+}
+void Input::setMouseButton(int b, bool down) {
+  if (b >= 0 && b < 3) feed(mouseButtons_[b], down);
+}
+void Input::setPointer(int id, Vector2 position, bool down) {
+  auto it = std::find_if(pendingPointers_.begin(), pendingPointers_.end(), [&](const Pointer& p) { return p.id == id; });
+  if (it == pendingPointers_.end()) {
+    if (!down) return;
+    pendingPointers_.push_back(Pointer{id, position, true, false, false});
+  } else {
+    it->position = position;
+    it->down = down;
+  }
+}
+
+}  // namespace quench

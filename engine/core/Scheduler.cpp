@@ -1,0 +1,246 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+
+namespace quench {
+
+Scheduler::~Scheduler() {
+  for (Slot& s : slots_)
+    if (s.handle) s.handle.destroy();
+}
+
+Scheduler::Slot* Scheduler::slot(RoutineId id) {
+  if (id.isNull() || id.slot >= slots_.size()) return nullptr;
+  Slot& s = slots_[id.slot];
+  return (s.generation == id.generation && s.handle) ? &s : nullptr;
+}
+
+const Scheduler::Slot* Scheduler::slot(RoutineId id) const {
+  return const_cast<Scheduler*>(this)->slot(id);
+}
+
+RoutineId Scheduler::start(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(Slot{});
+  }
+  Slot& s = slots_[index];
+  s.handle = h;
+  s.owner = &owner;
+  s.running = false;
+  s.stopRequested = false;
+  ++live_;
+  RoutineId id{index, s.generation};
+  owner.routines_.push_back(id);
+  resume(id);  // runs synchronously up to its first wait
+  return isRunning(id) ? id : RoutineId{};
+}
+
+bool Scheduler::isRunning(RoutineId id) const { return slot(id) != nullptr; }
+
+void Scheduler::release(RoutineId id) {
+  Slot* s = slot(id);
+  if (!s) return;
+  if (Behaviour* owner = s->owner.get()) {
+    std::erase_if(owner->routines_,
+                  [&](const RoutineId& r) { return r.slot == id.slot && r.generation == id.generation; });
+  }
+  s->handle.destroy();
+  s->handle = {};
+  s->owner.reset();
+  ++s->generation;
+  free_.push_back(id.slot);
+  --live_;
+}
+
+void Scheduler::stop(RoutineId id) {
+  Slot* s = slot(id);
+  if (!s) return;
+  if (s->running) {
+    // A routine stopping itself: finish after it suspends.
+    s->stopRequested = true;
+    return;
+  }
+  release(id);
+}
+
+void Scheduler::stopAll(Behaviour& owner) {
+  auto ids = owner.routines_;
+  for (RoutineId id : ids) stop(id);
+}
+
+void Scheduler::resume(RoutineId id) {
+  Slot* s = slot(id);
+  if (!s) return;
+  Behaviour* owner = s->owner.get();
+  if (!owner || s->stopRequested) {
+    release(id);
+    return;
+  }
+  Routine::Handle h = s->handle;
+  s->running = true;
+  h.resume();
+  s = slot(id);  // the slot vector may have grown during the resume
+  s->running = false;
+  if (auto error = h.promise().error) {
+    h.promise().error = nullptr;
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    Log::error("A routine of " + owner->type().name + " on \"" + owner->gameObject().name() + "\" stopped: " + what);
+    release(id);
+    return;
+  }
+  if (h.done() || s->stopRequested) {
+    release(id);
+    return;
+  }
+  park(id);
+}
+
+void Scheduler::park(RoutineId id) {
+  Slot& s = *slot(id);
+  const Time& t = world_.time();
+  s.suspendedFrame = t.frameCount;
+  WaitRequest& w = s.handle.promise().wait;
+  switch (w.kind) {
+    case WaitKind::ScaledSeconds:
+      push(scaled_, Entry{t.time + std::max(0.0, w.seconds), 0, t.frameCount, EntryKind::Routine, id, {}, nullptr, false});
+      break;
+    case WaitKind::RealSeconds:
+      push(real_, Entry{t.unscaledTime + std::max(0.0, w.seconds), 0, t.frameCount, EntryKind::Routine, id, {}, nullptr,
+                        false});
+      break;
+    case WaitKind::Until:
+      untilWaiters_.emplace_back(id, std::move(w.condition));
+      break;
+    case WaitKind::Frame:
+    case WaitKind::None:
+      frameWaiters_.push_back(id);
+      break;
+  }
+  w = WaitRequest{};
+}
+
+void Scheduler::push(std::vector<Entry>& heap, Entry e) {
+  e.seq = ++seq_;
+  heap.push_back(e);
+  std::push_heap(heap.begin(), heap.end(), Later{});
+}
+
+void Scheduler::invoke(Behaviour& target, const MethodInfo& method, float delay) {
+  const Time& t = world_.time();
+  push(scaled_, Entry{t.time + std::max(0.0f, delay), 0, t.frameCount, EntryKind::Invoke, {}, target.id(), &method,
+                      false});
+}
+
+void Scheduler::cancelInvoke(const Behaviour& target, std::string_view name) {
+  for (Entry& e : scaled_)
+    if (e.kind == EntryKind::Invoke && e.target == target.id() && (name.empty() || e.method->name == name))
+      e.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Behaviour& target, std::string_view name) const {
+  return std::any_of(scaled_.begin(), scaled_.end(), [&](const Entry& e) {
+    return e.kind == EntryKind::Invoke && !e.cancelled && e.target == target.id() &&
+           (name.empty() || e.method->name == name);
+  });
+}
+
+void Scheduler::destroyLater(ObjectId target, float delay) {
+  const Time& t = world_.time();
+  push(scaled_, Entry{t.time + std::max(0.0f, delay), 0, t.frameCount, EntryKind::Destroy, {}, target, nullptr, false});
+}
+
+void Scheduler::runHeap(std::vector<Entry>& heap, double now) {
+  const uint64_t frame = world_.time().frameCount;
+  std::vector<Entry> notYet;  // due, but filed this frame: they wait for the next one
+  // Frame deltas are floats: 25 frames of 0.02 s add up to a hair under 0.5 s, and a 0.5 s
+  // wait must still end on the 25th frame.
+  constexpr double kTolerance = 1e-5;
+  while (!heap.empty() && heap.front().due <= now + kTolerance) {
+    std::pop_heap(heap.begin(), heap.end(), Later{});
+    Entry e = heap.back();
+    heap.pop_back();
+    if (e.cancelled) continue;
+    if (e.frame == frame) {
+      notYet.push_back(e);
+      continue;
+    }
+    switch (e.kind) {
+      case EntryKind::Routine:
+        resume(e.routine);
+        break;
+      case EntryKind::Invoke:
+        if (auto* b = dynamic_cast<Behaviour*>(Object::resolve(e.target)); b && !b->isBeingDestroyed())
+          e.method->invoke(*b, MethodArg{});
+        break;
+      case EntryKind::Destroy:
+        if (Object* o = Object::resolve(e.target)) {
+          if (auto* go = dynamic_cast<GameObject*>(o)) {
+            world_.destroy(*go);
+          } else if (auto* c = dynamic_cast<Component*>(o)) {
+            world_.destroy(*c);
+          }
+        }
+        break;
+    }
+  }
+  for (Entry& e : notYet) {
+    heap.push_back(e);
+    std::push_heap(heap.begin(), heap.end(), Later{});
+  }
+}
+
+void Scheduler::tick() {
+  const Time& t = world_.time();
+  runHeap(scaled_, t.time);
+  runHeap(real_, t.unscaledTime);
+
+  if (!frameWaiters_.empty()) {
+    std::vector<RoutineId> waiting;
+    waiting.swap(frameWaiters_);
+    for (RoutineId id : waiting) {
+      Slot* s = slot(id);
+      if (!s) continue;
+      if (s->suspendedFrame == t.frameCount) {
+        frameWaiters_.push_back(id);
+      } else {
+        resume(id);
+      }
+    }
+  }
+  if (!untilWaiters_.empty()) {
+    auto waiting = std::move(untilWaiters_);
+    untilWaiters_.clear();
+    for (auto& [id, condition] : waiting) {
+      Slot* s = slot(id);
+      if (!s) continue;
+      if (s->suspendedFrame != t.frameCount && condition()) {
+        resume(id);
+      } else {
+        untilWaiters_.emplace_back(id, std::move(condition));
+      }
+    }
+  }
+}
+
+}  // namespace quench

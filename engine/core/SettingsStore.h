@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace quench {
+
+// Saved settings: 32-bit integers by case-sensitive key (progress, options, unlocked items).
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual int32_t getInt(std::string_view key, int32_t defaultValue = 0) const = 0;
+  // Durable when it returns: a crash right after keeps the value.
+  virtual void setInt(std::string_view key, int32_t value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteKey(std::string_view key) = 0;
+  // Every key and value, sorted by key; for the state dump.
+  virtual std::map<std::string, int32_t> all() const = 0;
+};
+
+}  // namespace quench

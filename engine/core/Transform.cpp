@@ -1,0 +1,176 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace quench {
+
+void Transform::setLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  ++changeCount_;
+}
+void Transform::setLocalRotation(Quaternion r) {
+  localRotation_ = r.normalized();
+  ++changeCount_;
+}
+void Transform::setLocalScale(Vector3 s) {
+  localScale_ = s;
+  ++changeCount_;
+}
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::scale(lossyScale(), local);
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+  Vector3 s = lossyScale();
+  Vector3 d = rotation().conjugate() * (world - position());
+  auto safeDiv = [](float a, float b) { return std::fabs(b) < kEpsilon ? 0.0f : a / b; };
+  return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+}
+
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+
+void Transform::setRotation(Quaternion r) {
+  setLocalRotation(parent_ ? parent_->rotation().conjugate() * r : r);
+}
+
+void Transform::setPositionAndRotation(Vector3 p, Quaternion r) {
+  setPosition(p);
+  setRotation(r);
+}
+
+void Transform::translate(Vector3 delta, Space relativeTo) {
+  setPosition(position() + (relativeTo == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space relativeTo) {
+  Quaternion q = Quaternion::euler(eulerDegrees);
+  if (relativeTo == Space::Self) {
+    setLocalRotation(localRotation_ * q);
+  } else {
+    setRotation(q * rotation());
+  }
+}
+
+void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = Quaternion::angleAxis(degrees, axis);
+  setPosition(point + q * (position() - point));
+  setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vector3 worldPoint, Vector3 worldUp) {
+  Vector3 d = worldPoint - position();
+  if (d.sqrLength() > kEpsilon) setRotation(Quaternion::lookRotation(d, worldUp));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->isChildOf(*this)) {
+    Log::error("Cannot make \"" + newParent->gameObject().name() + "\" the parent of \"" + gameObject().name() +
+               "\": it is inside that object's own hierarchy.");
+    return;
+  }
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  World& world = gameObject().world();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+  } else {
+    std::erase(world.roots_, &gameObject());
+  }
+  parent_ = newParent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+  } else {
+    world.roots_.push_back(&gameObject());
+  }
+  if (worldPositionStays) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < kEpsilon ? a : a / b; };
+    setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+  }
+  ++changeCount_;
+  world.refreshActivation(gameObject());
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_)
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+int Transform::siblingIndex() const {
+  if (parent_) {
+    const auto& list = parent_->children_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  }
+  const auto& roots = gameObject().world().roots();
+  return static_cast<int>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+  auto move = [index](auto& list, auto* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+  };
+  if (parent_) {
+    move(parent_->children_, this);
+  } else {
+    move(gameObject().world().roots_, &gameObject());
+  }
+}
+
+}  // namespace quench

@@ -1,0 +1,114 @@
+#pragma once
+// Run-time descriptions of component types: their fields (for scene files, copies, the state
+// dump and the inspector) and the operations that may be called by name (UI bindings, scripts,
+// delayed calls). Built once per type by `TypeBuilder` (see TypeBuilder.h).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MethodArg.h"
+
+namespace quench {
+
+class Component;
+class Object;
+class Asset;
+
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Euler,  ///< a Quaternion member, written as Euler angles in degrees
+  Color,
+  Enum,   ///< an int-sized enum, written by name
+  Array,  ///< std::vector of one of the other kinds
+  ObjectRef,     ///< Ref<GameObject>
+  ComponentRef,  ///< Ref<SomeComponent>
+  AssetRef,      ///< AssetRef<SomeAsset>, written as an asset path
+};
+
+const char* fieldKindName(FieldKind kind);
+
+// How to reach and handle the values of one kind, type-erased. Array fields have one of these
+// for the vector and one for its elements.
+struct ValueOps {
+  FieldKind kind = FieldKind::Int;
+  // Copies the value at src over the value at dst (both of this kind's C++ type).
+  void (*copy)(void* dst, const void* src) = nullptr;
+  // Enum names, index = value.
+  std::vector<std::string> enumNames;
+  // References: whether an object may be stored here, read and write through Object*.
+  bool (*accepts)(const Object* target) = nullptr;
+  Object* (*getRef)(const void* value) = nullptr;
+  void (*setRef)(void* value, Object* target) = nullptr;
+  std::string refTypeName;  ///< the referenced component or asset type, for messages
+  // Assets: read and write through the shared base.
+  std::shared_ptr<Asset> (*getAsset)(const void* value) = nullptr;
+  bool (*setAsset)(void* value, const std::shared_ptr<Asset>& asset) = nullptr;
+  std::type_index assetType = typeid(void);
+  // Arrays: the element's ops and vector access.
+  std::shared_ptr<ValueOps> element;
+  size_t (*arraySize)(const void* vec) = nullptr;
+  void (*arrayResize)(void* vec, size_t n) = nullptr;
+  void* (*arrayAt)(void* vec, size_t i) = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  ValueOps ops;
+  // Address of this field inside a component of the owning type.
+  std::function<void*(Component&)> address;
+  const void* addressOf(const Component& owner) const { return address(const_cast<Component&>(owner)); }
+  // Hints for the inspector and for validation of scene data.
+  bool hasRange = false;
+  float rangeMin = 0, rangeMax = 0;
+  std::string unit;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Calls the operation; `arg` has already been converted to `arg` kind.
+  std::function<void(Component&, const MethodArg&)> invoke;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  const ComponentType* base = nullptr;  ///< described base type whose fields come first
+  std::unique_ptr<Component> (*create)() = nullptr;  ///< null for abstract types
+  uint32_t callbacks = 0;                            ///< CallbackMask bits, for behaviours
+  std::vector<FieldInfo> ownFields;
+  std::vector<MethodInfo> ownMethods;
+
+  // Fields and methods including the base types', base first.
+  std::vector<const FieldInfo*> fields() const;
+  const FieldInfo* findField(std::string_view fieldName) const;
+  const MethodInfo* findMethod(std::string_view methodName) const;
+  bool isA(const ComponentType& other) const;
+};
+
+// Every described component type by name, for scene files and scripts.
+class TypeRegistry {
+ public:
+  static void add(ComponentType& type);
+  static const ComponentType* find(std::string_view name);
+  static std::vector<const ComponentType*> all();
+};
+
+// Copies every described field of `src` onto `dst` (same type).
+void copyDescribedFields(const ComponentType& type, Component& dst, const Component& src);
+// Calls `fn` for every reference stored in the described fields of `c` (also inside arrays),
+// letting it replace the target: fn receives the current target (maybe null) and returns the
+// new one.
+void remapReferences(const ComponentType& type, Component& c, const std::function<Object*(Object*)>& fn);
+
+}  // namespace quench

@@ -1,0 +1,472 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/MemorySettingsStore.h"
+
+namespace quench {
+
+namespace {
+constexpr CallbackBit kListBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbOnGUI};
+}
+
+World::World(WorldSettings settings)
+    : random_(settings.seed),
+      settings_(settings.settings ? std::move(settings.settings) : std::make_shared<MemorySettingsStore>()),
+      scheduler_(*this),
+      scenes_(*this) {}
+
+World::~World() {
+  // Tear down like a scene unload, so behaviours get their disable and destroy callbacks.
+  while (!roots_.empty()) destroyNow(*roots_.back());
+  systems_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::makeObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject& go = *owned;
+  go.worldSlot_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  tagged_[0].push_back(&go);
+  if (parent) {
+    go.transform_->parent_ = parent;
+    parent->children_.push_back(go.transform_);
+  } else {
+    roots_.push_back(&go);
+  }
+  if (buildDepth_ > 0) {
+    go.pendingBuild_ = true;
+    if (!parent || !parent->gameObject().pendingBuild_) builtRoots_.push_back(&go);
+  }
+  return go;
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+  GameObject& go = makeObject(std::move(name), parent);
+  refreshActivation(go);
+  return go;
+}
+
+World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+  if (--world_.buildDepth_ > 0) return;
+  auto roots = std::move(world_.builtRoots_);
+  world_.builtRoots_.clear();
+  // First mark every new object built, then run lifecycles: awake of one object may look up
+  // another that was built with it.
+  std::vector<GameObject*> stack;
+  for (auto& r : roots)
+    if (GameObject* go = r.get()) stack.push_back(go);
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    go->pendingBuild_ = false;
+    for (Transform* c : go->transform_->children_) stack.push_back(&c->gameObject());
+  }
+  for (auto& r : roots)
+    if (GameObject* go = r.get()) world_.refreshActivation(*go);
+}
+
+GameObject& World::copyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map) {
+  GameObject& dst = makeObject(src.name_, parent);
+  dst.activeSelf_ = src.activeSelf_;
+  if (src.tag_ != dst.tag_) dst.setTag(src.tag_);
+  Transform& st = *src.transform_;
+  Transform& dt = *dst.transform_;
+  dt.localPosition_ = st.localPosition_;
+  dt.localRotation_ = st.localRotation_;
+  dt.localScale_ = st.localScale_;
+  map.emplace_back(const_cast<GameObject*>(&src), &dst);
+  map.emplace_back(&st, &dt);
+  for (size_t i = 1; i < src.components_.size(); ++i) {
+    const Component& c = *src.components_[i];
+    if (c.destroying_) continue;
+    const ComponentType& type = c.type();
+    if (!type.create) {
+      Log::error("Copy of \"" + src.name_ + "\" leaves out its " + type.name + ": that type cannot be created by name.");
+      continue;
+    }
+    std::unique_ptr<Component> copy = type.create();
+    copyDescribedFields(type, *copy, c);
+    if (auto* b = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour&>(*copy).enabled_ = b->enabled_;
+    map.emplace_back(const_cast<Component*>(&c), copy.get());
+    dst.attach(std::move(copy), type);
+  }
+  for (Transform* child : st.children_) copyTree(child->gameObject(), &dt, map);
+  return dst;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+  BuildScope scope(*this);
+  std::vector<std::pair<Object*, Object*>> pairs;
+  GameObject& root = copyTree(original, parent, pairs);
+  root.name_ += "(Clone)";
+  std::unordered_map<Object*, Object*> map(pairs.begin(), pairs.end());
+  auto remap = [&](Object* target) -> Object* {
+    auto it = map.find(target);
+    return it == map.end() ? target : it->second;
+  };
+  for (auto& [from, to] : pairs)
+    if (auto* c = dynamic_cast<Component*>(to); c && !dynamic_cast<Transform*>(c)) remapReferences(c->type(), *c, remap);
+  return root;
+}
+
+GameObject& World::instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  BuildScope scope(*this);
+  GameObject& root = instantiate(original, parent);
+  root.transform().setPositionAndRotation(position, rotation);
+  return root;
+}
+
+void World::destroy(GameObject& object, float delay) {
+  if (delay > 0) {
+    scheduler_.destroyLater(object.id(), delay);
+  } else {
+    pendingDestroy_.push_back(object.id());
+  }
+}
+
+void World::destroy(Component& component, float delay) {
+  if (dynamic_cast<Transform*>(&component)) {
+    Log::error("The transform of \"" + component.gameObject().name() +
+               "\" cannot be destroyed on its own; destroy the object instead.");
+    return;
+  }
+  if (delay > 0) {
+    scheduler_.destroyLater(component.id(), delay);
+  } else {
+    pendingDestroy_.push_back(component.id());
+  }
+}
+
+void World::dontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().survivesLoads_ = true; }
+
+void World::setActiveImmediately(GameObject& object, bool active) { object.setActive(active); }
+
+// ---------------------------------------------------------------- activation and lifecycle
+
+void World::refreshActivation(GameObject& root) {
+  if (root.pendingBuild_) return;
+  Transform* parent = root.transform_->parent_;
+  bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+  bool want = root.activeSelf_ && parentActive && !root.destroying_;
+  if (want == root.activeInHierarchy_) return;
+
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    bool flips = want ? (go->activeSelf_ && !go->activeInHierarchy_) : go->activeInHierarchy_;
+    if (!flips) continue;
+    changed.push_back(go);
+    auto& kids = go->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  std::vector<Ref<GameObject>> refs;
+  refs.reserve(changed.size());
+  for (GameObject* go : changed) {
+    go->activeInHierarchy_ = want;
+    refs.emplace_back(go);
+  }
+  for (auto& r : refs) {
+    GameObject* go = r.get();
+    if (!go) continue;
+    if (!want) {
+      for (auto& c : go->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopAll(*b);
+    }
+    syncComponents(*go);
+  }
+}
+
+void World::syncComponents(GameObject& go) {
+  std::vector<Ref<Behaviour>> behaviours;
+  for (auto& c : go.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  for (auto& r : behaviours)
+    if (Behaviour* b = r.get()) syncBehaviour(*b);
+}
+
+void World::syncBehaviour(Behaviour& b) {
+  GameObject& go = b.gameObject();
+  if (go.pendingBuild_) return;
+  const uint32_t mask = b.type().callbacks;
+  auto active = [&] { return go.activeInHierarchy_ && !go.destroying_ && !b.destroying_; };
+  if (active() && !b.awoken_) {
+    b.awoken_ = true;
+    if (mask & kCbAwake) b.awake();
+  }
+  bool want = active() && b.enabled_;
+  if (want && !b.live_) {
+    b.live_ = true;
+    addToLists(b);
+    if (!b.started_ && !b.startQueued_) {
+      b.startQueued_ = true;
+      pendingStarts_.emplace_back(&b);
+    }
+    if (mask & kCbOnEnable) b.onEnable();
+  } else if (!want && b.live_) {
+    b.live_ = false;
+    removeFromLists(b);
+    if (mask & kCbOnDisable) b.onDisable();
+  }
+}
+
+void World::addToLists(Behaviour& b) {
+  const uint32_t mask = b.type().callbacks;
+  for (int l = 0; l < kListCount; ++l) {
+    if (!(mask & kListBits[l]) || b.listSlot_[l] >= 0) continue;
+    b.listSlot_[l] = static_cast<int32_t>(lists_[l].size());
+    lists_[l].push_back(&b);
+  }
+}
+
+void World::removeFromLists(Behaviour& b) {
+  for (int l = 0; l < kListCount; ++l) {
+    if (b.listSlot_[l] < 0) continue;
+    lists_[l][static_cast<size_t>(b.listSlot_[l])] = nullptr;
+    b.listSlot_[l] = -1;
+    ++holes_[l];
+  }
+}
+
+void World::compactLists() {
+  for (int l = 0; l < kListCount; ++l) {
+    if (holes_[l] == 0) continue;
+    auto& list = lists_[l];
+    size_t out = 0;
+    for (Behaviour* b : list) {
+      if (!b) continue;
+      b->listSlot_[l] = static_cast<int32_t>(out);
+      list[out++] = b;
+    }
+    list.resize(out);
+    holes_[l] = 0;
+  }
+}
+
+size_t World::behaviourCount(CallbackBit bit) const {
+  for (int l = 0; l < kListCount; ++l)
+    if (kListBits[l] == bit) return lists_[l].size() - holes_[l];
+  return 0;
+}
+
+template <class Fn>
+void World::forEachListed(ListId list, Fn fn) {
+  // Behaviours enabled during the pass join at the end and wait for their start next frame.
+  const size_t n = lists_[list].size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = lists_[list][i];
+    if (b && b->started_) fn(*b);
+  }
+}
+
+void World::runPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    auto batch = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (auto& r : batch) {
+      Behaviour* b = r.get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->started_ || !b->live_) continue;
+      b->started_ = true;
+      if (b->type().callbacks & kCbStart) b->start();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::detach(GameObject& go) {
+  Transform& t = *go.transform_;
+  if (t.parent_) {
+    std::erase(t.parent_->children_, &t);
+    t.parent_ = nullptr;
+  } else {
+    std::erase(roots_, &go);
+  }
+}
+
+void World::destroyNow(GameObject& root) {
+  if (root.destroying_) return;
+  std::vector<GameObject*> nodes;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    nodes.push_back(go);
+    for (Transform* c : go->transform_->children_) stack.push_back(&c->gameObject());
+  }
+  for (GameObject* go : nodes) {
+    go->destroying_ = true;
+    for (auto& c : go->components_) c->destroying_ = true;
+  }
+  // Disable, then destroy, as a deactivation would.
+  for (GameObject* go : nodes) {
+    for (size_t i = 0; i < go->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+        scheduler_.stopAll(*b);
+        syncBehaviour(*b);
+      }
+  }
+  for (GameObject* go : nodes)
+    for (size_t i = 0; i < go->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->awoken_) {
+        b->awoken_ = false;
+        if (b->type().callbacks & kCbOnDestroy) b->onDestroy();
+      }
+  detach(root);
+  for (GameObject* go : nodes) {
+    auto idx = tagIndex(go->tag_);
+    if (idx) std::erase(tagged_[*idx], go);
+  }
+  // Children before parents, so nothing points at freed memory while it is released.
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    GameObject* go = *it;
+    size_t slot = go->worldSlot_;
+    std::swap(objects_[slot], objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+    objects_.pop_back();
+  }
+}
+
+void World::destroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  GameObject& go = c.gameObject();
+  c.destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    scheduler_.stopAll(*b);
+    syncBehaviour(*b);
+    if (b->awoken_ && (b->type().callbacks & kCbOnDestroy)) b->onDestroy();
+  }
+  std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void World::indexTag(GameObject& go, std::string_view oldTag) {
+  if (auto old = tagIndex(oldTag)) std::erase(tagged_[*old], &go);
+  if (auto now = tagIndex(go.tag_)) tagged_[*now].push_back(&go);
+}
+
+void World::unloadSceneObjects() {
+  auto roots = roots_;
+  for (GameObject* r : roots)
+    if (!r->survivesLoads_) destroyNow(*r);
+}
+
+// ---------------------------------------------------------------- look-ups
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  auto idx = tagIndex(tag);
+  if (!idx) return nullptr;
+  for (GameObject* go : tagged_[*idx])
+    if (go->activeInHierarchy_ && !go->destroying_) return go;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto idx = tagIndex(tag);
+  if (!idx) return out;
+  for (GameObject* go : tagged_[*idx])
+    if (go->activeInHierarchy_ && !go->destroying_) out.push_back(go);
+  return out;
+}
+
+GameObject* World::findByPath(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (GameObject* r : roots_) {
+    if (r->name_ != rootName || r->destroying_) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->transform_->find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    GameObject* go = findByPath(nameOrPath);
+    return go && go->activeInHierarchy_ ? go : nullptr;
+  }
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeInHierarchy_ || go->destroying_) continue;
+    if (go->name_ == nameOrPath) return go;
+    auto& kids = go->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::fixedStep() {
+  const float savedDelta = time_.deltaTime;
+  time_.inFixedStep = true;
+  time_.deltaTime = Time::kFixedDelta;
+  time_.fixedTime += Time::kFixedDelta;
+  forEachListed(kListFixed, [](Behaviour& b) { b.fixedUpdate(); });
+  for (auto& [type, s] : systems_) s->fixedStep(*this, Time::kFixedDelta);
+  time_.inFixedStep = false;
+  time_.deltaTime = savedDelta;
+}
+
+void World::step(float rawDelta) {
+  const float raw = std::clamp(std::isfinite(rawDelta) ? rawDelta : 0.0f, 0.0f, Time::kMaxRawDelta);
+  const float scale = std::max(0.0f, time_.timeScale);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = raw;
+  time_.deltaTime = raw * scale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += raw;
+
+  input_.beginFrame();                                                      // (1)
+  runPendingStarts();                                                       // (2)
+  fixedAccumulator_ += time_.deltaTime;                                     // (3)
+  // A small tolerance keeps float deltas such as 0.02 from dropping a step now and then.
+  while (fixedAccumulator_ >= Time::kFixedDelta - 1e-6) {
+    fixedAccumulator_ -= Time::kFixedDelta;
+    fixedStep();
+  }
+  forEachListed(kListUpdate, [](Behaviour& b) { b.update(); });            // (4)
+  scheduler_.tick();                                                        // (5)
+  scenes_.updateAsync();
+  forEachListed(kListLate, [](Behaviour& b) { b.lateUpdate(); });          // (6)
+  for (auto& [type, s] : systems_) s->lateStep(*this, time_.deltaTime);
+  for (auto& [type, s] : systems_) s->render(*this);                        // (7)
+  forEachListed(kListGui, [](Behaviour& b) { b.onGUI(); });
+  endOfFrame();                                                             // (8)
+}
+
+void World::endOfFrame() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (ObjectId id : batch) {
+      Object* o = Object::resolve(id);
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        destroyNow(*go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        destroyComponentNow(*c);
+      }
+    }
+  }
+  compactLists();
+  if (scenes_.hasPendingLoad()) {
+    scenes_.applyPending();
+    compactLists();
+  }
+}
+
+}  // namespace quench

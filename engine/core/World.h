@@ -1,0 +1,169 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Tags.h"
+#include "engine/core/Time.h"
+
+namespace quench {
+
+struct WorldSettings {
+  uint64_t seed = 1;
+  // Saved settings; a world made without a store uses one in memory.
+  std::shared_ptr<SettingsStore> settings;
+};
+
+// Owns every scene object and runs the frame:
+// (1) input, (2) pending starts, (3) owed fixed steps (fixed updates, systems' fixed step),
+// (4) updates, (5) routines and delayed calls, (6) late updates and systems' late step,
+// (7) systems' render and the GUI pass, (8) destructions, then a requested scene change.
+class World {
+ public:
+  explicit World(WorldSettings settings = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- objects ---
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // A deep copy of `original`'s tree: "(Clone)" appended to the root's name, references that
+  // point into the copied tree remapped into the copy.
+  GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  // Destruction happens at the end of the frame (or of the frame in which `delay` seconds of
+  // scaled time have passed).
+  void destroy(GameObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  void dontDestroyOnLoad(GameObject& object);
+
+  // Building many objects at once (scene loads, copies): lifecycle calls are held back until
+  // the outermost scope ends, then run for every new object in order.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& w);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // --- look-ups ---
+  // The first active object with this tag; nullptr if none (or if the tag is not in the list).
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // An active object by name, or by path from a root ("/Canvas/InfoDialog").
+  GameObject* find(std::string_view nameOrPath) const;
+  // Any object (active or not) by path from a root.
+  GameObject* findByPath(std::string_view path) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  // Active components of type T in every scene object, in scene order.
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* r : roots_) {
+      auto part = r->getComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+
+  // --- services ---
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  SettingsStore& settings() { return *settings_; }
+  SceneManager& scenes() { return scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  template <class S, class... Args>
+  S& addSystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    systems_.push_back({typeid(S), std::move(s)});
+    return ref;
+  }
+  template <class S>
+  S* system() const {
+    for (auto& [type, s] : systems_)
+      if (type == typeid(S)) return static_cast<S*>(s.get());
+    return nullptr;
+  }
+
+  // --- the frame ---
+  // Runs one whole frame with `rawDelta` seconds of real time elapsed.
+  void step(float rawDelta);
+  // Set by the application when the game asks to quit.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- used by the scene loader and the engine's own components ---
+  void unloadSceneObjects();  // destroys every object not marked to survive loads, now
+  void setActiveImmediately(GameObject& object, bool active);
+  size_t behaviourCount(CallbackBit list) const;
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+  friend class Scheduler;
+  friend class SceneManager;
+
+  enum ListId { kListFixed, kListUpdate, kListLate, kListGui, kListCount };
+
+  GameObject& makeObject(std::string name, Transform* parent);
+  void refreshActivation(GameObject& object);
+  void syncBehaviour(Behaviour& b);
+  void syncComponents(GameObject& object);
+  void addToLists(Behaviour& b);
+  void removeFromLists(Behaviour& b);
+  void compactLists();
+  template <class Fn>
+  void forEachListed(ListId list, Fn fn);
+  void runPendingStarts();
+  void fixedStep();
+  void endOfFrame();
+  void destroyNow(GameObject& object);
+  void destroyComponentNow(Component& component);
+  void detach(GameObject& object);
+  void indexTag(GameObject& object, std::string_view oldTag);
+  GameObject& copyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  std::shared_ptr<SettingsStore> settings_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::array<std::vector<GameObject*>, kTags.size()> tagged_;
+  std::array<std::vector<Behaviour*>, kListCount> lists_;
+  std::array<size_t, kListCount> holes_{};
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  std::vector<ObjectId> pendingDestroy_;
+  int buildDepth_ = 0;
+  std::vector<Ref<GameObject>> builtRoots_;
+  double fixedAccumulator_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace quench
