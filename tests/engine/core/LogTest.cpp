@@ -162,7 +162,7 @@ TEST(LogTest, FileSinkAppendsLinesUntilClosed) {
 
   EXPECT_EQ(readText(logFile),
             "from an earlier run\ninfo: started\nerror: texture \"hero.png\" missing\n");
-  EXPECT_FALSE(capture.hasErrors());
+  EXPECT_EQ(capture.lines().size(), 3u);  // the file is an extra sink, not instead of memory
 }
 
 TEST(LogTest, OpeningAFileInAMissingFolderFailsWithAClearLine) {
