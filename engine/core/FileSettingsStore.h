@@ -16,6 +16,7 @@ namespace quench {
 // Reads come from memory. A file that cannot be parsed is reported in one error line, renamed
 // aside ("<file>.broken-YYYYmmdd-HHMMSS") with its bytes intact, and the store starts empty.
 // A failed save is reported; the value still changes in memory so play goes on.
+// One store is used from one thread (the game's); other processes are what the lock is for.
 class FileSettingsStore final : public SettingsStore {
  public:
   // Loads the file now; a missing file is simply empty.

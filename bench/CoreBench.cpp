@@ -1,0 +1,124 @@
+// Frame dispatch and routine costs against plain C++ doing the same work.
+// Pairs are named <Group>_Baseline / <Group>_Engine; tools/run_benchmarks.sh prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace quench {
+namespace {
+
+// Four behaviour kinds interleaved, so dispatch cannot settle on one call target.
+int64_t sink = 0;
+struct UpA : Behaviour { void update() override { sink += 1; } };
+struct UpB : Behaviour { void update() override { sink += 2; } };
+struct UpC : Behaviour { void update() override { sink += 3; } };
+struct UpD : Behaviour { void update() override { sink += 4; } };
+
+struct Plain {
+  virtual ~Plain() = default;
+  virtual void update() = 0;
+};
+struct PA : Plain { void update() override { sink += 1; } };
+struct PB : Plain { void update() override { sink += 2; } };
+struct PC : Plain { void update() override { sink += 3; } };
+struct PD : Plain { void update() override { sink += 4; } };
+
+void FrameUpdates_Baseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<Plain>> objects;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    switch (i % 4) {
+      case 0: objects.push_back(std::make_unique<PA>()); break;
+      case 1: objects.push_back(std::make_unique<PB>()); break;
+      case 2: objects.push_back(std::make_unique<PC>()); break;
+      default: objects.push_back(std::make_unique<PD>()); break;
+    }
+  }
+  for (auto _ : state) {
+    for (auto& o : objects) o->update();
+    benchmark::DoNotOptimize(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void FrameUpdates_Engine(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    GameObject& go = world.createObject("b");
+    switch (i % 4) {
+      case 0: go.addComponent<UpA>(); break;
+      case 1: go.addComponent<UpB>(); break;
+      case 2: go.addComponent<UpC>(); break;
+      default: go.addComponent<UpD>(); break;
+    }
+  }
+  world.step(0.01f);  // runs the starts
+  for (auto _ : state) {
+    world.step(0.01f);  // short enough to owe no fixed step most frames
+    benchmark::DoNotOptimize(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+struct Sleeper : Behaviour {
+  Routine sleep() { co_await waitForSeconds(1e9); }
+  Routine everyFrame() {
+    for (;;) {
+      co_await nextFrame();
+      ++sink;
+    }
+  }
+};
+
+void WaitingRoutines_Baseline(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;  // an empty frame
+  for (auto _ : state) world.step(0.01f);
+}
+
+void WaitingRoutines_Engine(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  auto& s = world.createObject("s").addComponent<Sleeper>();
+  for (int64_t i = 0; i < state.range(0); ++i) s.startRoutine(s.sleep());
+  for (auto _ : state) world.step(0.01f);
+}
+
+void RoutineResume_Baseline(benchmark::State& state) {
+  std::vector<std::unique_ptr<Plain>> calls;
+  for (int64_t i = 0; i < state.range(0); ++i) calls.push_back(std::make_unique<PA>());
+  World world;  // the frame around the resumes is part of the engine figure, so count it here too
+  for (auto _ : state) {
+    world.step(0.01f);
+    for (auto& c : calls) c->update();
+    benchmark::DoNotOptimize(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void RoutineResume_Engine(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  auto& s = world.createObject("s").addComponent<Sleeper>();
+  for (int64_t i = 0; i < state.range(0); ++i) s.startRoutine(s.everyFrame());
+  for (auto _ : state) {
+    world.step(0.01f);
+    benchmark::DoNotOptimize(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+}  // namespace quench
+
+BENCHMARK(quench::FrameUpdates_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(quench::FrameUpdates_Engine)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(quench::WaitingRoutines_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(quench::WaitingRoutines_Engine)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(quench::RoutineResume_Baseline)->Arg(1000)->Arg(10000);
+BENCHMARK(quench::RoutineResume_Engine)->Arg(1000)->Arg(10000);
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include "game/state/SavedProgress.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/MemorySettingsStore.h"
+#include "game/state/GameConstants.h"
+
+namespace quench::game {
+namespace {
+
+TEST(GameConstantsTest, TablesAndInitialState) {
+  GameConstants::resetForNewRun();
+  EXPECT_EQ(GameConstants::currentLevel, 1);
+  EXPECT_EQ(GameConstants::currentRobot, 3);
+  EXPECT_FALSE(GameConstants::isGameOver || GameConstants::isGameStarted || GameConstants::isfire);
+  EXPECT_EQ(GameConstants::reward[9], 2400);
+  EXPECT_FLOAT_EQ(GameConstants::TimeForLevels[0], 130.0f);
+  EXPECT_EQ(GameConstants::enemyCount[3], 6);
+  const std::string& nine = GameConstants::objectiveStrings[8];
+  EXPECT_EQ(nine.substr(nine.size() - 3), "!  ") << "level 9's text ends with two blanks";
+  EXPECT_EQ(GameConstants::objectiveStrings[0].back(), ' ');
+  EXPECT_NE(GameConstants::objectiveStrings[1].back(), ' ');
+}
+
+TEST(SavedProgressTest, LockLevelsNeverDecreases) {
+  struct Step {
+    int completed;
+    int expected;
+  };
+  const Step steps[] = {{4, 4}, {2, 4}, {4, 4}, {5, 5}, {1, 5}, {10, 10}};
+  MemorySettingsStore store;
+  for (const Step& s : steps) {
+    recordLevelCompleted(store, s.completed);
+    EXPECT_EQ(store.getInt(keys::LockLevels), s.expected) << "after completing " << s.completed;
+  }
+}
+
+TEST(SavedProgressTest, RewardIsAddedOnEverySuccess) {
+  MemorySettingsStore store;
+  addReward(store, 1);
+  addReward(store, 1);
+  addReward(store, 10);
+  EXPECT_EQ(store.getInt(keys::Score), 400 + 400 + 2400);
+}
+
+TEST(SavedProgressTest, PurchaseNeedsMoreThanThePrice) {
+  MemorySettingsStore store;
+  store.setInt(keys::Score, 1000);
+  EXPECT_FALSE(purchaseVehicle(store, 2, 1000)) << "a price equal to the score is refused";
+  EXPECT_EQ(store.getInt(keys::Score), 1000);
+  EXPECT_FALSE(isVehicleBought(store, 2));
+  EXPECT_TRUE(purchaseVehicle(store, 2, 999));
+  EXPECT_EQ(store.getInt(keys::Score), 1);
+  EXPECT_EQ(store.getInt("Unlocked2"), 2);
+  EXPECT_TRUE(isVehicleBought(store, 2));
+  store.setInt("Unlocked3", 1);
+  EXPECT_FALSE(isVehicleBought(store, 3)) << "the value must equal the index";
+  EXPECT_TRUE(isVehicleBought(store, 0)) << "vehicle 0 always counts as bought";
+}
+
+TEST(SavedProgressTest, SoundToggleFlipsFromAbsentToOn) {
+  MemorySettingsStore store;
+  EXPECT_EQ(toggleSounds(store), 1);
+  EXPECT_EQ(toggleSounds(store), 0);
+  store.setInt(keys::ToggleSounds, 5);
+  EXPECT_EQ(toggleSounds(store), 0);
+}
+
+}  // namespace
+}  // namespace quench::game
