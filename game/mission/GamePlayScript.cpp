@@ -1,0 +1,143 @@
+#include "game/mission/GamePlayScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "game/enemies/Robot_Destroy.h"
+#include "game/state/GameConstants.h"
+#include "packages/character/CharacterNotifications.h"
+
+namespace quench::game {
+
+QUENCH_COMPONENT(GamePlayScript) {
+  type.field("Levels", &GamePlayScript::Levels);
+  type.field("spawnPoints", &GamePlayScript::spawnPoints);
+  type.field("player", &GamePlayScript::player);
+  type.field("playercar", &GamePlayScript::playercar);
+  type.field("UIHandler", &GamePlayScript::UIHandler);
+  type.field("playerMaterial", &GamePlayScript::playerMaterial);
+  type.field("playerTextures", &GamePlayScript::playerTextures);
+  type.field("P_car", &GamePlayScript::P_car);
+  type.field("P_Ch", &GamePlayScript::P_Ch);
+  type.field("Car_Cnvas", &GamePlayScript::Car_Cnvas);
+  type.field("Ch_Canvas", &GamePlayScript::Ch_Canvas);
+  type.field("Car_Cam", &GamePlayScript::Car_Cam);
+  type.field("Ch_cam", &GamePlayScript::Ch_cam);
+  type.field("image", &GamePlayScript::image);
+  type.field("firedamage", &GamePlayScript::firedamage);
+  type.field("a", &GamePlayScript::a);
+  type.method("shoot", &GamePlayScript::shoot);
+  type.method("Change_Player", &GamePlayScript::Change_Player);
+}
+
+namespace {
+void setActive(const Ref<GameObject>& o, bool active) {
+  if (GameObject* g = o.get()) g->setActive(active);
+}
+Transform* childOf(const Ref<Transform>& parent, int index) { return parent ? parent->child(index) : nullptr; }
+}  // namespace
+
+void GamePlayScript::onEnable() {
+  CharacterNotifications::onAIDeath.add(this, &GamePlayScript::EnemyDeath);
+  Robot_Destroy::onSHootingRobotDeath.add(this, &GamePlayScript::EnemyDeath);
+  CharacterNotifications::onPlayerDeath.add(this, &GamePlayScript::playerDead);
+  UIScript::onLoadLevelData.add(this, &GamePlayScript::loadLevel);
+}
+
+void GamePlayScript::onDisable() {
+  CharacterNotifications::onAIDeath.remove(this, &GamePlayScript::EnemyDeath);
+  Robot_Destroy::onSHootingRobotDeath.remove(this, &GamePlayScript::EnemyDeath);
+  CharacterNotifications::onPlayerDeath.remove(this, &GamePlayScript::playerDead);
+  UIScript::onLoadLevelData.remove(this, &GamePlayScript::loadLevel);
+}
+
+void GamePlayScript::start() {
+  GameConstants::isfire = false;
+  GameConstants::isGameOver = false;
+  GameConstants::isGameStarted = false;
+  GameConstants::enemyKillCount = 0;
+  // The HUD may have written its first counter before this reset, in the same frame.
+  if (UIScript* hud = UIHandler.get()) hud->UpdateUIEnemyCount();
+  const size_t skin = static_cast<size_t>(GameConstants::currentRobot - 1);
+  if (playerMaterial && skin < playerTextures.size()) playerMaterial->mainTexture = playerTextures[skin];
+}
+
+void GamePlayScript::shoot(bool flag) {
+  if (OnSHoot.handlerCount() > 0) OnSHoot.raise(flag);
+}
+
+GameObject* GamePlayScript::levelObject() const {
+  Transform* level = childOf(Levels, GameConstants::currentLevel - 1);
+  return level ? &level->gameObject() : nullptr;
+}
+
+void GamePlayScript::loadLevel() {
+  if (GameObject* level = levelObject()) level->setActive(true);
+  Transform* spawn = childOf(spawnPoints, GameConstants::currentLevel - 1);
+  if (spawn && player) {
+    player->setPosition(spawn->position());
+    player->setEulerAngles(spawn->eulerAngles());
+  }
+}
+
+void GamePlayScript::EnemyDeath() {
+  GameConstants::enemyKillCount += 1;
+  if (UIScript* hud = UIHandler.get()) hud->UpdateUIEnemyCount();
+  const int target = GameConstants::enemyCount[static_cast<size_t>(GameConstants::currentLevel - 1)];
+  if (GameConstants::enemyKillCount == target && !GameConstants::isGameOver) {
+    setActive(firedamage, true);
+    if (GameObject* level = levelObject()) {
+      if (Transform* fireGroup = level->transform().child(0)) fireGroup->gameObject().setActive(true);
+    }
+  }
+}
+
+void GamePlayScript::playerDead() {
+  if (GameConstants::isGameOver) return;
+  GameConstants::isGameOver = true;
+  startRoutine(failAfterDeath());
+}
+
+Routine GamePlayScript::failAfterDeath() {
+  co_await waitForSeconds(5);
+  if (UIScript* hud = UIHandler.get()) hud->Dia_Failed();
+}
+
+Routine GamePlayScript::showCar() {
+  co_await waitForSeconds(0.1);
+  setActive(P_car, true);
+}
+
+void GamePlayScript::Change_Player() {
+  const int n = a;
+  a += 1;
+  if (n == 0) {
+    setActive(image, true);
+    setActive(P_Ch, false);
+    setActive(Ch_cam, false);
+    setActive(Ch_Canvas, false);
+    if (playercar && player) {
+      playercar->setPosition(player->position() + Vector3{0, 4, 0});
+      playercar->setEulerAngles(player->eulerAngles());
+    }
+    setActive(Car_Cnvas, true);
+    startRoutine(showCar());
+    setActive(Car_Cam, true);
+  }
+  if (a == 2) {
+    setActive(image, true);
+    if (playercar && player) {
+      player->setPosition(playercar->position());
+      player->setEulerAngles(playercar->eulerAngles());
+    }
+    setActive(P_Ch, true);
+    setActive(Ch_cam, true);
+    setActive(Ch_Canvas, true);
+    setActive(P_car, false);
+    setActive(Car_Cnvas, false);
+    setActive(Car_Cam, false);
+    a = 0;
+  }
+}
+
+}  // namespace quench::game

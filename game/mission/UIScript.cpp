@@ -1,0 +1,158 @@
+#include "game/mission/UIScript.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "game/menus/SceneLoading.h"
+#include "game/state/GameConstants.h"
+#include "game/state/SavedProgress.h"
+
+namespace quench::game {
+
+QUENCH_COMPONENT(UIScript) {
+  type.field("btn_pause", &UIScript::btn_pause);
+  type.field("dia_pause", &UIScript::dia_pause);
+  type.field("dia_success", &UIScript::dia_success);
+  type.field("dia_failed", &UIScript::dia_failed);
+  type.field("fadePanel", &UIScript::fadePanel);
+  type.field("infoDia", &UIScript::infoDia);
+  type.field("infoText", &UIScript::infoText);
+  type.field("enemyCount", &UIScript::enemyCount);
+  type.field("TimeText", &UIScript::TimeText);
+  type.field("enemyCount1", &UIScript::enemyCount1);
+  type.field("TimeText1", &UIScript::TimeText1);
+  type.field("loadingScreenBG", &UIScript::loadingScreenBG);
+  type.field("fillImage", &UIScript::fillImage);
+  type.method("BtnOk", &UIScript::BtnOk);
+  type.method("UpdateUIEnemyCount", &UIScript::UpdateUIEnemyCount);
+  type.method("Dia_Success", &UIScript::Dia_Success);
+  type.method("Dia_Failed", &UIScript::Dia_Failed);
+  type.method("Dia_Paused", &UIScript::Dia_Paused);
+  type.method("Btn_Paused", &UIScript::Btn_Paused);
+  type.method("Btn_Resume", &UIScript::Btn_Resume);
+  type.method("ShowFadePanel", &UIScript::ShowFadePanel);
+  type.method("Btn_MainMenu", &UIScript::Btn_MainMenu);
+  type.method("Btn_Restart", &UIScript::Btn_Restart);
+  type.method("Btn_Next", &UIScript::Btn_Next);
+  type.method("BtnLevels", &UIScript::BtnLevels);
+  type.method("LoadTheLevel", &UIScript::LoadTheLevel);
+}
+
+namespace {
+void setActive(const Ref<GameObject>& o, bool active) {
+  if (GameObject* g = o.get()) g->setActive(active);
+}
+
+// Two digits at least, the sign before the digits: 5 -> "05", -2 -> "-02", -50 -> "-50".
+std::string twoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, n < 0 ? "-%02d" : "%02d", n < 0 ? -n : n);
+  return buf;
+}
+}  // namespace
+
+void UIScript::awake() {
+  instanse = this;
+  setActive(loadingScreenBG, false);
+}
+
+void UIScript::start() {
+  world().time().timeScale = 1;
+  UpdateUIEnemyCount();
+  timeVal = GameConstants::TimeForLevels[static_cast<size_t>(GameConstants::currentLevel - 1)];
+  ShowInfo(GameConstants::objectiveStrings[static_cast<size_t>(GameConstants::currentLevel - 1)], 0);
+}
+
+void UIScript::update() {
+  if (!GameConstants::isGameStarted) return;
+  timeVal -= world().time().deltaTime;
+  setBothTexts(TimeText, TimeText1, FormatTime(timeVal));
+  if (timeVal <= 0 && !GameConstants::isGameOver) {
+    Log::info("donee");
+    GameConstants::isGameOver = true;
+    Dia_Failed();
+  }
+}
+
+void UIScript::ShowInfo(const std::string& t, float /*time*/) {
+  if (Text* text = infoText.get()) text->text = t;
+  setActive(infoDia, true);
+}
+
+void UIScript::BtnOk() {
+  world().time().timeScale = 1;
+  HideInfoDia();
+  if (onLoadLevelData.handlerCount() > 0) {
+    onLoadLevelData.raise();
+    GameConstants::isGameStarted = true;
+  }
+}
+
+void UIScript::HideInfoDia() { setActive(infoDia, false); }
+
+void UIScript::UpdateUIEnemyCount() {
+  std::string text = std::to_string(GameConstants::enemyKillCount) + " / " +
+                     std::to_string(GameConstants::enemyCount[static_cast<size_t>(GameConstants::currentLevel - 1)]);
+  setBothTexts(enemyCount, enemyCount1, text);
+}
+
+std::string UIScript::FormatTime(float time) {
+  // Single precision and 32-bit integers throughout, remainders taking the dividend's sign.
+  const int minutes = static_cast<int>(std::floor(time / 60.0f));
+  const int seconds = static_cast<int>(time) % 60;
+  const int hundredths = static_cast<int>(time * 100.0f) % 100;
+  return twoDigits(minutes) + ":" + twoDigits(seconds) + ":" + twoDigits(hundredths);
+}
+
+void UIScript::Dia_Success() {
+  recordLevelCompleted(world().settings(), GameConstants::currentLevel);
+  setActive(btn_pause, false);
+  setActive(dia_success, true);
+  addReward(world().settings(), GameConstants::currentLevel);
+}
+
+void UIScript::Dia_Failed() {
+  world().time().timeScale = 0;
+  setActive(dia_failed, true);
+}
+
+void UIScript::Dia_Paused() {
+  world().time().timeScale = 0;
+  setActive(dia_pause, true);
+}
+
+void UIScript::Btn_Resume() {
+  world().time().timeScale = 1;
+  setActive(dia_pause, false);
+}
+
+void UIScript::ShowFadePanel() { setActive(fadePanel, true); }
+
+void UIScript::Btn_MainMenu() { LoadTheLevel(1); }
+
+void UIScript::Btn_Restart() {
+  // The ad request before the load comes with the ad manager.
+  world().time().timeScale = 1;
+  LoadTheLevel(1);
+}
+
+void UIScript::Btn_Next() { Btn_Restart(); }
+
+void UIScript::BtnLevels() { LoadTheLevel(1); }
+
+void UIScript::LoadTheLevel(int a) {
+  setActive(loadingScreenBG, true);
+  if (Image* bar = fillImage.get()) bar->gameObject().setActive(true);
+  startRoutine(LoadLevelWithRealProgressBar(world(), a, fillImage, ao));
+}
+
+void UIScript::setBothTexts(Ref<Text>& a, Ref<Text>& b, const std::string& text) {
+  if (Text* t = a.get()) t->text = text;
+  if (Text* t = b.get()) t->text = text;
+}
+
+}  // namespace quench::game
