@@ -38,16 +38,16 @@ Transform* childOf(const Ref<Transform>& parent, int index) { return parent ? pa
 }  // namespace
 
 void GamePlayScript::onEnable() {
-  CharacterNotifications::onAIDeath.add(this, &GamePlayScript::EnemyDeath);
+  character::CharacterNotifications::onAIDeath.add(this, &GamePlayScript::EnemyDeath);
   Robot_Destroy::onSHootingRobotDeath.add(this, &GamePlayScript::EnemyDeath);
-  CharacterNotifications::onPlayerDeath.add(this, &GamePlayScript::playerDead);
+  character::CharacterNotifications::onPlayerDeath.add(this, &GamePlayScript::playerDead);
   UIScript::onLoadLevelData.add(this, &GamePlayScript::loadLevel);
 }
 
 void GamePlayScript::onDisable() {
-  CharacterNotifications::onAIDeath.remove(this, &GamePlayScript::EnemyDeath);
+  character::CharacterNotifications::onAIDeath.remove(this, &GamePlayScript::EnemyDeath);
   Robot_Destroy::onSHootingRobotDeath.remove(this, &GamePlayScript::EnemyDeath);
-  CharacterNotifications::onPlayerDeath.remove(this, &GamePlayScript::playerDead);
+  character::CharacterNotifications::onPlayerDeath.remove(this, &GamePlayScript::playerDead);
   UIScript::onLoadLevelData.remove(this, &GamePlayScript::loadLevel);
 }
 

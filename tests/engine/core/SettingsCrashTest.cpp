@@ -93,7 +93,7 @@ TEST(SettingsCrashTest, KilledWriterLeavesTheOldOrTheNewValue) {
   const fs::path file = folder.path() / "settings.json";
   const int rounds = 60;
   std::mt19937 rng(1234567);  // kill delays; fixed so a failing run is easy to repeat
-  std::uniform_int_distribution<int> delayMicroseconds(2000, 30000);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
 
   int32_t fileValue = 0;  // "Counter" as found after the previous round
   int roundsWithSaves = 0;
@@ -109,11 +109,18 @@ TEST(SettingsCrashTest, KilledWriterLeavesTheOldOrTheNewValue) {
     }
     ::close(fds[1]);
 
-    // Drain acknowledgements while waiting, so a fast writer never blocks on a full pipe.
-    const auto killAt = Clock::now() + std::chrono::microseconds(delayMicroseconds(rng));
+    // Wait for the writer's first save (a loaded machine may take a while to start it), then
+    // kill it at a random moment of its run. Drain acknowledgements meanwhile, so a fast writer
+    // never blocks on a full pipe.
     std::vector<int32_t> acks;
     std::string pending;
     bool open = true;
+    const auto giveUp = Clock::now() + std::chrono::seconds(20);
+    while (open && acks.empty() && Clock::now() < giveUp) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0) open = readAcks(fds[0], pending, acks);
+    }
+    const auto killAt = Clock::now() + std::chrono::microseconds(delayMicroseconds(rng));
     while (open) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now()).count();

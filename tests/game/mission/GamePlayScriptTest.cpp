@@ -28,7 +28,7 @@ TEST_F(MissionControllerTest, TargetReachedOpensTheFireOnceAndCountsOn) {
   EXPECT_TRUE(firedamage->activeSelf());
   EXPECT_EQ(counterText(), "1 / 1");
   fireGroup(1).setActive(false);
-  CharacterNotifications::onAIDeath.raise();  // the kit's AI deaths count alike
+  character::CharacterNotifications::onAIDeath.raise();  // the kit's AI deaths count alike
   EXPECT_EQ(counterText(), "2 / 1");
   EXPECT_FALSE(fireGroup(1).activeSelf()) << "past the target nothing opens again";
 }
@@ -45,7 +45,7 @@ TEST_F(MissionControllerTest, DeathsAfterTheEndDoNotOpenTheFire) {
 TEST_F(MissionControllerTest, PlayerDeathFailsFiveSecondsOfGameTimeLaterAndPauseHoldsIt) {
   h.frames(1);
   hud->BtnOk();
-  CharacterNotifications::onPlayerDeath.raise();
+  character::CharacterNotifications::onPlayerDeath.raise();
   EXPECT_TRUE(GameConstants::isGameOver);
   h.seconds(3, 0.1f);
   hud->Btn_Paused();
@@ -56,7 +56,7 @@ TEST_F(MissionControllerTest, PlayerDeathFailsFiveSecondsOfGameTimeLaterAndPause
   EXPECT_FALSE(active(hud->dia_failed));
   h.seconds(0.2, 0.1f);
   EXPECT_TRUE(active(hud->dia_failed));
-  CharacterNotifications::onPlayerDeath.raise();  // a second death does nothing
+  character::CharacterNotifications::onPlayerDeath.raise();  // a second death does nothing
   EXPECT_EQ(h.world().scheduler().routineCount(), 0u);
 }
 
@@ -110,6 +110,31 @@ TEST_F(MissionControllerTest, FormSwitchTogglesBetweenRobotAndVehicle) {
   EXPECT_TRUE(controller->P_Ch->activeSelf());
   EXPECT_FALSE(car->activeSelf());
   EXPECT_FLOAT_EQ(player->transform().position().x, 9);
+}
+
+}  // namespace
+}  // namespace quench::game
+
+#include "game/enemies/Robot_Gun.h"
+#include "game/mission/PlayerBulletReceiver.h"
+#include "packages/character/Health.h"
+
+namespace quench::game {
+namespace {
+
+TEST(PlayerBulletReceiverTest, RobotGunHitsReachThePlayerOnlyWhileEnabled) {
+  testing::Harness h;
+  GameObject& player = h.object("Player");
+  auto& health = player.addComponent<character::Health>();
+  auto& receiver = player.addComponent<PlayerBulletReceiver>();
+  character::DamageData hit;
+  hit.value = 10;
+  Robot_Gun::onBulletHitPlayer.raise(hit, false);
+  EXPECT_FLOAT_EQ(health.health, 90);
+  receiver.setEnabled(false);
+  Robot_Gun::onBulletHitPlayer.raise(hit, false);
+  EXPECT_FLOAT_EQ(health.health, 90);
+  EXPECT_EQ(Robot_Gun::onBulletHitPlayer.handlerCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/GamePlay.json and the mission's templates and assets.
+
+The mission scene is large and regular (ten levels, ten spawn points, a HUD with many
+dialogs), so it is generated here rather than edited by hand. Run it after changing the
+layout: python3 tools/make_gameplay_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if position is not None:
+        t["position"] = position
+    if rotation is not None:
+        t["rotation"] = rotation
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(name, position, size, color, rotation=None, material=None, tag=None, physic=None, children=None):
+    """A visible, solid box: a scaled cube with a collider of the same size."""
+    collider = {"size": [1, 1, 1]}
+    if physic:
+        collider["material"] = physic
+    renderer = {"mesh": "Cube", "color": color}
+    if material:
+        renderer["material"] = material
+    return obj(name, position=position, rotation=rotation, scale=size, tag=tag, children=children,
+               components=[comp("MeshRenderer", **renderer), comp("BoxCollider", **collider)])
+
+
+# ---------------------------------------------------------------- UI helpers
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max),
+                anchoredPosition=list(pos), sizeDelta=list(size), pivot=list(pivot))
+
+
+def centred(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def panel(name, r, color, children=None, active=True, extra=None):
+    comps = [r, comp("Image", color=color)]
+    if extra:
+        comps += extra
+    return obj(name, components=comps, children=children, active=active)
+
+
+def label(name, r, text, size=28, color="#ffffff", align="MiddleCenter", active=True):
+    return obj(name, active=active, components=[r, comp("Text", text=text, fontSize=size, color=color,
+                                                        alignment=align, raycastTarget=False)])
+
+
+def button(name, r, caption, color="#2a6fdb", click=None, pressed=None, released=None, caption_size=26):
+    fields = {}
+    for prefix, call in (("onClick", click), ("onPressed", pressed), ("onReleased", released)):
+        if not call:
+            continue
+        target, component, method = call[:3]
+        fields[prefix + "Target"] = target
+        fields[prefix + "Component"] = component
+        fields[prefix + "Method"] = method
+        if len(call) > 3:
+            arg = call[3]
+            kind = {bool: "Bool", int: "Int", float: "Float", str: "String"}[type(arg)]
+            fields[prefix + kind] = arg
+    return obj(name, components=[r, comp("Image", color=color), comp("Button", **fields)],
+               children=[label("Label", rect((0, 0), (1, 1)), caption, caption_size)])
+
+
+HUD = "/Canvas"
+GAME = "/GamePlay"
+PLAYER = "/Player"
+
+
+def dialog(name, title, text_name, buttons, active=False):
+    kids = [label("Title", rect((0, 1), (1, 1), (0, -50), (0, 80)), title, 40)]
+    if text_name:
+        kids.append(label(text_name, rect((0, 0), (1, 1), (0, 20), (-60, -160)), "", 28))
+    x = -(len(buttons) - 1) * 130
+    for b in buttons:
+        kids.append(button(b[0], rect((0.5, 0), (0.5, 0), (x, 60), (240, 70)), b[1], click=b[2]))
+        x += 260
+    return panel(name, centred((0, 0), (760, 420)), "#101820e6", kids, active=active)
+
+
+def hud():
+    ok = ("OkButton", "OK", (HUD, "UIScript", "BtnOk"))
+    main_menu = ("MainMenuButton", "Main Menu", (HUD, "UIScript", "Btn_MainMenu"))
+    controls = [
+        obj("Joystick", components=[rect((0, 0), (0, 0), (170, 170), (260, 260)), comp("Image", color="#ffffff30"),
+                                    comp("Joystick", handle="/Canvas/RobotControls/Joystick/Handle", radius=100)],
+            children=[obj("Handle", components=[centred((0, 0), (110, 110)), comp("Image", color="#ffffff80",
+                                                                                   raycastTarget=False)])]),
+        button("FireButton", rect((1, 0), (1, 0), (-150, 150), (170, 170)), "FIRE", "#c0392bcc",
+               pressed=(GAME, "GamePlayScript", "shoot", True), released=(GAME, "GamePlayScript", "shoot", False)),
+        button("HoseButton", rect((1, 0), (1, 0), (-340, 110), (150, 150)), "HOSE", "#2980b9cc",
+               pressed=("/Player/RobotModel", "PlayerAnimationController", "EnableHose"),
+               released=("/Player/RobotModel", "PlayerAnimationController", "DisableHose")),
+        button("SwitchButton", rect((1, 0), (1, 0), (-150, 330), (130, 90)), "CAR", "#7f8c8dcc",
+               click=(GAME, "GamePlayScript", "Change_Player")),
+    ]
+    car_controls = [
+        label("EnemyCount1", rect((0, 1), (0, 1), (150, -40), (260, 50)), "", 30),
+        label("TimeText1", rect((0.5, 1), (0.5, 1), (0, -40), (300, 50)), "", 34),
+        button("RobotButton", rect((1, 0), (1, 0), (-150, 330), (130, 90)), "ROBOT", "#7f8c8dcc",
+               click=(GAME, "GamePlayScript", "Change_Player")),
+    ]
+    children = [
+        label("EnemyCount", rect((0, 1), (0, 1), (150, -40), (260, 50)), "", 30),
+        label("TimeText", rect((0.5, 1), (0.5, 1), (0, -40), (300, 50)), "", 34),
+        obj("FireBar", components=[rect((0.5, 1), (0.5, 1), (0, -95), (400, 26)), comp("Image", color="#ff5a1f",
+                                                                                        type="Filled",
+                                                                                        fillMethod="Horizontal",
+                                                                                        fillAmount=1,
+                                                                                        raycastTarget=False)]),
+        label("WELLDONE", centred((0, 120), (700, 120)), "WELL DONE!", 72, "#ffd23f", active=False),
+        label("FireWarning", rect((0.5, 1), (0.5, 1), (0, -135), (700, 40)), "Target destroyed: put out the fire!",
+              26, "#ffb347", active=False),
+        obj("RobotControls", components=[rect((0, 0), (1, 1))], children=controls),
+        obj("CarControls", components=[rect((0, 0), (1, 1))], children=car_controls, active=False),
+        button("PauseButton", rect((1, 1), (1, 1), (-60, -50), (90, 70)), "II", "#34495ecc",
+               click=(HUD, "UIScript", "Btn_Paused")),
+        panel("Transition", rect((0, 0), (1, 1)), "#00000000", active=False),
+        dialog("InfoDialog", "MISSION", "InfoText", [ok], active=False),
+        dialog("PauseDialog", "PAUSED", None, [("ResumeButton", "Resume", (HUD, "UIScript", "Btn_Resume")), main_menu]),
+        dialog("SuccessDialog", "MISSION COMPLETE", None,
+               [("NextButton", "Next", (HUD, "UIScript", "Btn_Next")), main_menu,
+                ("LevelsButton", "Levels", (HUD, "UIScript", "BtnLevels"))]),
+        dialog("FailedDialog", "MISSION FAILED", None,
+               [("RestartButton", "Restart", (HUD, "UIScript", "Btn_Restart")), main_menu]),
+        panel("FadePanel", rect((0, 0), (1, 1)), "#000000b0", active=False),
+        panel("LoadingScreen", rect((0, 0), (1, 1)), "#0b0f14", active=False, children=[
+            label("LoadingText", centred((0, 60), (600, 60)), "Loading...", 36),
+            obj("LoadingBar", active=False, components=[
+                centred((0, -20), (600, 30)),
+                comp("Image", color="#2ecc71", type="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        ]),
+    ]
+    ui = comp("UIScript",
+              btn_pause="/Canvas/PauseButton", dia_pause="/Canvas/PauseDialog", dia_success="/Canvas/SuccessDialog",
+              dia_failed="/Canvas/FailedDialog", fadePanel="/Canvas/FadePanel", infoDia="/Canvas/InfoDialog",
+              infoText="/Canvas/InfoDialog/InfoText", enemyCount="/Canvas/EnemyCount", TimeText="/Canvas/TimeText",
+              enemyCount1="/Canvas/CarControls/EnemyCount1", TimeText1="/Canvas/CarControls/TimeText1",
+              loadingScreenBG="/Canvas/LoadingScreen", fillImage="/Canvas/LoadingScreen/LoadingBar")
+    return obj("Canvas", tag="Canvas", children=children,
+               components=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720],
+                                matchWidthOrHeight=0.5), ui])
+
+
+# ---------------------------------------------------------------- the world
+
+CITY_COLORS = ["#8d99ae", "#6d7b8d", "#a3a8b4", "#b08968", "#7f5539", "#9a8c98"]
+
+
+def city_block():
+    """Buildings round a square, a street and a metal container that takes bullet marks."""
+    kids = [obj("Ground", position=[0, -0.5, 0], scale=[240, 1, 240],
+                components=[comp("MeshRenderer", mesh="Cube", color="#3d4a3d"), comp("BoxCollider")]),
+            obj("Street", position=[0, 0.01, 10], scale=[14, 0.02, 120],
+                components=[comp("MeshRenderer", mesh="Cube", color="#2b2d31")])]
+    i = 0
+    for side in (-1, 1):
+        for z in range(-20, 81, 20):
+            h = 8 + (i * 7) % 14
+            kids.append(box("Building%d" % i, [side * 20, h / 2, z], [12, h, 14], CITY_COLORS[i % len(CITY_COLORS)]))
+            i += 1
+    kids.append(box("MetalContainer", [-6, 1.3, 16], [2.5, 2.6, 6], "#5d6d7e", physic="physics/metal.json"))
+    return obj("City", children=kids)
+
+
+def robot(name, path, position, health=100, hit_damage=50):
+    """An enemy robot: the root takes fire and melee contacts, its "Weapon" parts take bullets."""
+    parts = [
+        obj("Body", tag="Weapon", position=[0, 1.1, 0], scale=[1.2, 1.4, 0.8],
+            components=[comp("MeshRenderer", mesh="Cube", color="#922b21"), comp("BoxCollider")]),
+        obj("Head", tag="Weapon", position=[0, 2.1, 0], scale=[0.7, 0.6, 0.7],
+            components=[comp("MeshRenderer", mesh="Cube", color="#641e16"), comp("BoxCollider")]),
+        obj("LegL", position=[-0.35, 0.25, 0], scale=[0.35, 0.5, 0.35],
+            components=[comp("MeshRenderer", mesh="Cylinder", color="#424949")]),
+        obj("LegR", position=[0.35, 0.25, 0], scale=[0.35, 0.5, 0.35],
+            components=[comp("MeshRenderer", mesh="Cylinder", color="#424949")]),
+        obj("Eye", position=[0, 2.15, 0.36], scale=[0.5, 0.12, 0.05],
+            components=[comp("MeshRenderer", mesh="Cube", color="#f4d03f", material="materials/glow.json")]),
+        obj("HealthLabel", position=[0, 2.9, 0], components=[
+            comp("TextMesh", text=str(health), characterSize=0.45, color="#ff6b6b")]),
+    ]
+    return obj(name, tag="Enemy", position=position, rotation=[0, 180, 0], children=parts, components=[
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("BoxCollider", isTrigger=True, center=[0, 1.2, 0], size=[1.4, 2.4, 1.0]),
+        comp("AudioSource", spatialBlend=1),
+        comp("Robot_Destroy", Robot_health=float(health), sniperrifle_damage=hit_damage, explosion_damage=5,
+             firedamage=1, knifedamage=10, ragdoll="templates/RobotRagdoll.json",
+             robot_health=path + "/HealthLabel", audioSource=path, deathSound="audio/explosion.json"),
+    ])
+
+
+def fire_group(level_number, position, size):
+    """A level's fire: child 0 is the flame effect, the collider named "fire" takes the water."""
+    flames = obj("FireEffect", position=[0, 0, 0], components=[
+        comp("ParticleSystem", emissionRate=60, startLifetime=1.2, startSpeed=2.5, spreadAngle=25, startSize=1.6,
+             sizeStart=1.0, sizeEnd=0.2, colorStart="#ffb347", colorEnd="#ff450000", gravityModifier=-0.15,
+             maxParticles=300),
+        comp("Light", type="Point", color="#ff8c32", intensity=2.5, range=14),
+    ], rotation=[-90, 0, 0])
+    target = obj("fire", position=[0, size[1] / 2, 0], scale=size, components=[comp("BoxCollider")])
+    return obj("FireGroup", position=position, active=False, children=[flames, target])
+
+
+def helicopter(position):
+    return obj("CrashedHelicopter", position=position, rotation=[8, 35, 14], children=[
+        obj("Cabin", position=[0, 1.2, 0], scale=[2.6, 2.0, 4.2],
+            components=[comp("MeshRenderer", mesh="Capsule", color="#1f618d")]),
+        obj("Tail", position=[0, 1.6, -3.8], scale=[0.5, 0.5, 4.0],
+            components=[comp("MeshRenderer", mesh="Cube", color="#1a5276")]),
+        obj("Rotor", position=[0.4, 2.4, 0.2], rotation=[0, 20, 6], scale=[7.5, 0.08, 0.35],
+            components=[comp("MeshRenderer", mesh="Cube", color="#17202a")]),
+        obj("Skid", position=[0, 0.1, 0], scale=[2.4, 0.15, 3.6],
+            components=[comp("MeshRenderer", mesh="Cube", color="#212f3d")]),
+    ], components=[comp("BoxCollider", center=[0, 1.2, 0], size=[2.6, 2.4, 8.0])])
+
+
+def levels():
+    kids = []
+    for n in range(1, 11):
+        if n == 1:
+            content = [fire_group(1, [0, 0, 30], [4, 3.5, 5]), helicopter([0, 0, 31]),
+                       robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0, 0, 12])]
+        else:
+            content = [fire_group(n, [0, 0, 30], [4, 3.5, 5])]
+        kids.append(obj("Level%d" % n, active=False, children=content))
+    return obj("Levels", children=kids)
+
+
+def spawn_points():
+    return obj("spawnPoints", children=[obj("Spawn%d" % n, position=[0, 0.05, 0], rotation=[0, 0, 0])
+                                        for n in range(1, 11)])
+
+
+def player():
+    camera = obj("PlayerCamera", tag="MainCamera", position=[0.6, 1.9, -3.2], components=[
+        comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
+        comp("AudioListener"),
+    ], children=[
+        obj("Hose", active=False, position=[-0.4, -0.35, 1.2], components=[
+            comp("ParticleSystem", emissionRate=90, startLifetime=1.6, startSpeed=22, spreadAngle=3, startSize=0.25,
+                 sizeStart=1, sizeEnd=2.2, colorStart="#d6eaf8", colorEnd="#5dade240", gravityModifier=0.1,
+                 collision=True, maxParticles=400),
+            comp("newcollision", imge="/Canvas/FireBar", WELLDONE="/Canvas/WELLDONE", script="/Canvas",
+                 Levels="/Levels"),
+        ]),
+        obj("Gun", position=[0.25, -0.45, 0.9], components=[
+            comp("MeshRenderer", mesh="Cube", color="#1c2833"),
+            comp("AudioSource"),
+            comp("Animation", clips=["animations/GunIdle.json", "animations/GunShoot.json",
+                                     "animations/GunReload.json"], playAutomatically=False),
+            comp("Gun", camera1="/Player/PlayerCamera", MuzzleFlash="/Player/PlayerCamera/Gun/Muzzle",
+                 Light="/Player/PlayerCamera/Gun/Muzzle", curAmmo=12, maxAmmo=12, inventoryAmmo=24,
+                 RateOfSpeed=0.5, Accuracy=0.01, Shoot="audio/laser.json", metalHit="templates/BulletMark.json",
+                 MetalSparks="templates/MetalSparks.json", _Idle="animations/GunIdle.json",
+                 _Shoot="animations/GunShoot.json", _AimShoot="animations/GunShoot.json",
+                 _Reload="animations/GunReload.json", _AimIdle="animations/GunIdle.json"),
+        ], scale=[0.12, 0.16, 0.5], children=[
+            obj("Muzzle", position=[0, 0, 0.6], components=[
+                comp("ParticleSystem", emissionRate=40, startLifetime=0.08, startSpeed=3, spreadAngle=20,
+                     startSize=0.25, colorStart="#ffe08a", colorEnd="#ff8c0000", playOnAwake=False),
+                comp("Light", type="Point", color="#ffd27f", intensity=3, range=0),
+            ]),
+        ]),
+    ])
+    model = obj("RobotModel", components=[
+        comp("Animator"),
+        comp("PlayerAnimationController", hose="/Player/PlayerCamera/Hose"),
+    ], children=[
+        obj("Torso", position=[0, 1.2, 0], scale=[0.9, 1.0, 0.55],
+            components=[comp("MeshRenderer", mesh="Cube", material="materials/robotSkin.json")]),
+        obj("Head", position=[0, 2.0, 0], scale=[0.5, 0.45, 0.5],
+            components=[comp("MeshRenderer", mesh="Sphere", material="materials/robotSkin.json")]),
+        obj("LegL", position=[-0.25, 0.35, 0], scale=[0.28, 0.7, 0.28],
+            components=[comp("MeshRenderer", mesh="Cylinder", color="#34495e")]),
+        obj("LegR", position=[0.25, 0.35, 0], scale=[0.28, 0.7, 0.28],
+            components=[comp("MeshRenderer", mesh="Cylinder", color="#34495e")]),
+    ])
+    return obj("Player", tag="Player", children=[model, camera], components=[
+        comp("CharacterHealth"),
+        comp("PlayerBulletReceiver"),
+    ])
+
+
+def car():
+    return obj("PlayerCar", active=False, position=[4, 0.5, -4], children=[
+        obj("Body", position=[0, 0.6, 0], scale=[2.0, 0.8, 4.2],
+            components=[comp("MeshRenderer", mesh="Cube", color="#c0392b")]),
+        obj("Cabin", position=[0, 1.25, -0.3], scale=[1.7, 0.6, 2.0],
+            components=[comp("MeshRenderer", mesh="Cube", color="#922b21")]),
+        obj("CarCamera", active=False, position=[0, 3.5, -8], rotation=[15, 0, 0],
+            components=[comp("Camera", fieldOfView=60, farClipPlane=400)]),
+    ])
+
+
+def scene():
+    controller = comp("GamePlayScript", Levels="/Levels", spawnPoints="/spawnPoints", player="/Player",
+                      playercar="/PlayerCar", UIHandler="/Canvas", playerMaterial="materials/robotSkin.json",
+                      playerTextures=["textures/skin%d.json" % i for i in range(1, 5)], P_car="/PlayerCar",
+                      P_Ch="/Player", Car_Cnvas="/Canvas/CarControls", Ch_Canvas="/Canvas/RobotControls",
+                      Car_Cam="/PlayerCar/CarCamera", Ch_cam="/Player/PlayerCamera", image="/Canvas/Transition",
+                      firedamage="/Canvas/FireWarning")
+    objects = [
+        obj("GamePlay", components=[controller]),
+        obj("Environment", components=[comp("RenderSettings", fog=True, fogColor="#b8c6d1", fogMode="Linear",
+                                            fogStartDistance=60, fogEndDistance=220, skyColor="#5d8fc9",
+                                            horizonColor="#c9d6df", ambientLight="#5a5f66")]),
+        obj("Sun", rotation=[50, -30, 0], components=[comp("Light", type="Directional", color="#fff4e0",
+                                                              intensity=1.1)]),
+        city_block(),
+        levels(),
+        spawn_points(),
+        player(),
+        car(),
+        hud(),
+    ]
+    return {"type": "scene", "name": "GamePlay", "objects": objects}
+
+
+def strip_none(v):
+    if isinstance(v, dict):
+        return {k: strip_none(x) for k, x in v.items() if x is not None}
+    if isinstance(v, list):
+        return [strip_none(x) for x in v]
+    return v
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(strip_none(data), f, indent=1)
+        f.write("\n")
+
+
+def assets():
+    skins = ["#e67e22", "#16a085", "#2e86c1", "#f1c40f"]
+    for i, c in enumerate(skins, 1):
+        write("textures/skin%d.json" % i, {"type": "texture", "recipe": "gradient", "width": 32, "height": 32,
+                                           "from": c, "to": "#2c3e50", "direction": "vertical"})
+    write("materials/robotSkin.json", {"type": "material", "shader": "lit", "color": "#ffffff",
+                                       "mainTexture": "textures/skin3.json"})
+    write("materials/glow.json", {"type": "material", "shader": "unlit", "color": "#f4d03f"})
+    write("physics/metal.json", {"type": "physicMaterial", "staticFriction": 0.2, "dynamicFriction": 0.2,
+                                 "bounciness": 0})
+    write("templates/BulletMark.json", {"type": "template", "object": obj(
+        "BulletMark", scale=[0.15, 0.15, 0.15], rotation=[90, 0, 0],
+        components=[comp("MeshRenderer", mesh="Quad", color="#111111")])})
+    write("templates/MetalSparks.json", {"type": "template", "object": obj("MetalSparks", components=[
+        comp("ParticleSystem", looping=False, duration=0.3, emissionRate=0, burstTimes=[0], burstCounts=[14],
+             startLifetime=0.35, startSpeed=5, spreadAngle=50, startSize=0.08, colorStart="#fff3b0",
+             colorEnd="#ff8c0000", gravityModifier=1)])})
+    write("templates/RobotRagdoll.json", {"type": "template", "object": obj("RobotRagdoll", children=[
+        obj("Body", position=[0, 1.1, 0], scale=[1.2, 1.4, 0.8],
+            components=[comp("MeshRenderer", mesh="Cube", color="#4d1a14")]),
+        obj("Head", position=[0, 2.1, 0], scale=[0.7, 0.6, 0.7],
+            components=[comp("MeshRenderer", mesh="Cube", color="#2e0f0b")]),
+    ], components=[comp("Rigidbody", mass=80), comp("BoxCollider", center=[0, 1.2, 0], size=[1.2, 2.2, 0.8])])})
+    clip = lambda name, length, loop, keys: {"type": "animationClip", "name": name, "length": length, "loop": loop,
+                                             "tracks": [{"path": "", "position": keys}]}
+    write("animations/GunIdle.json", clip("GunIdle", 2.0, True, [{"time": 0, "value": [0.25, -0.45, 0.9]},
+                                                                  {"time": 1, "value": [0.25, -0.43, 0.9]},
+                                                                  {"time": 2, "value": [0.25, -0.45, 0.9]}]))
+    write("animations/GunShoot.json", clip("GunShoot", 0.2, False, [{"time": 0, "value": [0.25, -0.45, 0.8]},
+                                                                     {"time": 0.2, "value": [0.25, -0.45, 0.9]}]))
+    write("animations/GunReload.json", clip("GunReload", 1.2, False, [{"time": 0, "value": [0.25, -0.45, 0.9]},
+                                                                       {"time": 0.6, "value": [0.25, -0.8, 0.7]},
+                                                                       {"time": 1.2, "value": [0.25, -0.45, 0.9]}]))
+
+
+if __name__ == "__main__":
+    assets()
+    write("scenes/GamePlay.json", scene())
+    print("wrote assets/scenes/GamePlay.json")
