@@ -69,23 +69,26 @@ void Input::beginFrame() {
 
   // Pointers: keep each pending one, note edges against the previous frame.
   std::vector<Pointer> next;
-  for (Pointer p : pendingPointers_) {
+  for (PendingPointer& pending : pendingPointers_) {
+    Pointer p = pending.pointer;
     auto prev = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& o) { return o.id == p.id; });
     bool wasDown = prev != pointers_.end() && prev->down;
-    p.pressedThisFrame = p.down && !wasDown;
-    p.releasedThisFrame = !p.down && wasDown;
+    // A finger that went down and up between two frames is a press and a release at once.
+    p.pressedThisFrame = (p.down && !wasDown) || (!p.down && pending.unsampledPress);
+    p.releasedThisFrame = !p.down && (wasDown || pending.unsampledPress);
+    pending.unsampledPress = false;
     next.push_back(p);
   }
   pointers_ = std::move(next);
   // Released pointers are reported for one frame, then dropped.
-  std::erase_if(pendingPointers_, [](const Pointer& p) { return !p.down; });
+  std::erase_if(pendingPointers_, [](const PendingPointer& p) { return !p.pointer.down; });
 }
 
 void Input::releaseAll() {
   for (State& s : keys_) s.pending = false;
   for (auto& [name, s] : buttons_) s.pending = false;
   for (State& s : mouseButtons_) s.pending = false;
-  for (Pointer& p : pendingPointers_) p.down = false;
+  for (PendingPointer& p : pendingPointers_) p.pointer.down = false;
 }
 
 const Input::State* Input::button(std::string_view name) const {
@@ -140,13 +143,15 @@ void Input::setMouseButton(int b, bool down) {
   if (b >= 0 && b < 3) feed(mouseButtons_[b], down);
 }
 void Input::setPointer(int id, Vector2 position, bool down) {
-  auto it = std::find_if(pendingPointers_.begin(), pendingPointers_.end(), [&](const Pointer& p) { return p.id == id; });
+  auto it = std::find_if(pendingPointers_.begin(), pendingPointers_.end(),
+                         [&](const PendingPointer& p) { return p.pointer.id == id; });
   if (it == pendingPointers_.end()) {
     if (!down) return;
-    pendingPointers_.push_back(Pointer{id, position, true, false, false});
+    pendingPointers_.push_back(PendingPointer{Pointer{id, position, true, false, false}, true});
   } else {
-    it->position = position;
-    it->down = down;
+    if (down && !it->pointer.down) it->unsampledPress = true;
+    it->pointer.position = position;
+    it->pointer.down = down;
   }
 }
 

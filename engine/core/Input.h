@@ -90,7 +90,11 @@ class Input {
   float pendingMotionX_ = 0, pendingMotionY_ = 0;
   Vector2 mousePosition_, pendingMouse_;
   std::vector<Pointer> pointers_;
-  std::vector<Pointer> pendingPointers_;
+  struct PendingPointer {
+    Pointer pointer;
+    bool unsampledPress = false;  ///< went down since the last frame sampled it
+  };
+  std::vector<PendingPointer> pendingPointers_;
 };
 
 }  // namespace quench

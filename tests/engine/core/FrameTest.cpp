@@ -131,6 +131,15 @@ TEST(FrameTest, InputEdgesLastOneFrame) {
   h.frames(1);
   EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0);
   EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);
+  // The same for a finger.
+  in.setPointer(7, {10, 20}, true);
+  in.setPointer(7, {10, 20}, false);
+  h.frames(1);
+  ASSERT_EQ(in.pointers().size(), 1u);
+  EXPECT_TRUE(in.pointers()[0].pressedThisFrame);
+  EXPECT_TRUE(in.pointers()[0].releasedThisFrame);
+  h.frames(1);
+  EXPECT_TRUE(in.pointers().empty());
   EXPECT_EQ(keyFromName("Escape"), Key::Escape);
   EXPECT_EQ(keyFromName("f12"), Key::F12);
   EXPECT_FALSE(keyFromName("nokey"));
