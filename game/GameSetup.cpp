@@ -2,7 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
 #include "engine/scene/StateDump.h"
@@ -10,8 +18,21 @@
 
 namespace quench::game {
 
+void installEngineSystems(World& world, bool openAudioDevice) {
+  // Physics steps first; animation, particles (which ray-cast into the stepped world) and
+  // navigation follow in the late step; the canvases draw before the GUI pass.
+  if (!world.system<PhysicsWorld>()) world.addSystem<PhysicsWorld>();
+  if (!world.system<NavigationSystem>()) world.addSystem<NavigationSystem>();
+  if (!world.system<AnimationSystem>()) world.addSystem<AnimationSystem>();
+  if (!world.system<ParticleSimulation>()) world.addSystem<ParticleSimulation>();
+  if (!world.system<AudioSystem>()) world.addSystem<AudioSystem>(AudioSettings{.openDevice = openAudioDevice});
+  if (!world.system<UiSystem>()) world.addSystem<UiSystem>();
+  if (!world.system<GuiSystem>()) world.addSystem<GuiSystem>();
+}
+
 void installGame() {
-  Application::addStartupHook([](const LaunchOptions& options, World&) {
+  Application::addStartupHook([](const LaunchOptions& options, World& world) {
+    installEngineSystems(world, !options.headless);
     if (options.level) {
       if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {
         Log::error("--level " + std::to_string(*options.level) + " is not a mission; choose 1 to 10. Playing level " +

@@ -1,6 +1,14 @@
 #pragma once
 
+namespace quench {
+class World;
+}
+
 namespace quench::game {
+
+// The engine systems a game world runs on (physics, navigation, animation, particles, audio,
+// UI and the GUI pass); the window adds rendering. Systems already there are kept.
+void installEngineSystems(World& world, bool openAudioDevice);
 
 // Plugs the game into the application before it runs: --level and --robot become the
 // mission state, and the state dump shows the mission fields under "statics"/"GameConstants".

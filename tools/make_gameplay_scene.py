@@ -262,12 +262,12 @@ def spawn_points():
 
 
 def player():
-    camera = obj("PlayerCamera", tag="MainCamera", position=[0.6, 1.9, -3.2], components=[
+    camera = obj("PlayerCamera", tag="MainCamera", position=[0, 1.6, -3.0], components=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
         comp("AudioListener"),
     ], children=[
         obj("Hose", active=False, position=[-0.4, -0.35, 1.2], components=[
-            comp("ParticleSystem", emissionRate=90, startLifetime=1.6, startSpeed=22, spreadAngle=3, startSize=0.25,
+            comp("ParticleSystem", emissionRate=150, startLifetime=1.8, startSpeed=24, spreadAngle=2, startSize=0.25,
                  sizeStart=1, sizeEnd=2.2, colorStart="#d6eaf8", colorEnd="#5dade240", gravityModifier=0.1,
                  collision=True, maxParticles=400),
             comp("newcollision", imge="/Canvas/FireBar", WELLDONE="/Canvas/WELLDONE", script="/Canvas",
@@ -293,7 +293,8 @@ def player():
         ]),
     ])
     model = obj("RobotModel", components=[
-        comp("Animator"),
+        comp("Animator", parameterNames=["Pipe", "Fire", "Water"], parameterTypes=["bool", "bool", "bool"],
+             parameterDefaults=[0, 0, 0], stateNames=["Idle"], stateMotions=["none"], defaultState="Idle"),
         comp("PlayerAnimationController", hose="/Player/PlayerCamera/Hose"),
     ], children=[
         obj("Torso", position=[0, 1.2, 0], scale=[0.9, 1.0, 0.55],
