@@ -25,7 +25,11 @@ void installEngineSystems(World& world, bool openAudioDevice) {
   if (!world.system<NavigationSystem>()) world.addSystem<NavigationSystem>();
   if (!world.system<AnimationSystem>()) world.addSystem<AnimationSystem>();
   if (!world.system<ParticleSimulation>()) world.addSystem<ParticleSimulation>();
-  if (!world.system<AudioSystem>()) world.addSystem<AudioSystem>(AudioSettings{.openDevice = openAudioDevice});
+  if (!world.system<AudioSystem>()) {
+    AudioSettings audio;
+    audio.openDevice = openAudioDevice;
+    world.addSystem<AudioSystem>(audio);
+  }
   if (!world.system<UiSystem>()) world.addSystem<UiSystem>();
   if (!world.system<GuiSystem>()) world.addSystem<GuiSystem>();
 }

@@ -24,7 +24,13 @@ using Json = nlohmann::json;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + s + "'" when optimising.
+std::string quoted(const std::filesystem::path& p) {
+  std::string out = "'";
+  out += p.string();
+  out += '\'';
+  return out;
+}
 
 // Holds an exclusive flock on the lock file for its lifetime. The file is opened afresh each
 // time (close-on-exec) so a forked child never shares our lock.
