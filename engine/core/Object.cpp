@@ -18,9 +18,10 @@ struct Registry {
   uint32_t live = 0;
 };
 
+// Never destroyed: objects held in statics may outlive every other static at exit.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 }  // namespace

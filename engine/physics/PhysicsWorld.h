@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btManifoldPoint;
+class btTransform;
+struct btCollisionObjectWrapper;
+
+namespace quench {
+
+class CharacterController;
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+class World;
+
+// The physics of a world, over a Bullet dynamics world: add it with world.addSystem<PhysicsWorld>()
+// before creating colliders and bodies. At each fixed step it mirrors static and kinematic poses
+// from the transforms, runs one Bullet step of the fixed delta, writes dynamic poses back to the
+// transforms, then delivers trigger and collision callbacks.
+class PhysicsWorld : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vector3 gravity() const;  ///< (m/s²), (0, -9.81, 0) by default
+  void setGravity(Vector3 g);
+
+  // The closest collider hit by the ray within maxDistance metres; triggers only when asked.
+  // `direction` need not be unit length; a zero direction hits nothing.
+  std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                    bool hitTriggers = false) const;
+  // Every collider hit by the ray, nearest first (one hit per collider).
+  std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                     bool hitTriggers = false) const;
+  // The closest collider a sphere of `radius` meets when swept along the ray. The hit point is on
+  // the collider's surface; `distance` is how far the sphere's centre travelled.
+  std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                       bool hitTriggers = false) const;
+  // Every enabled collider overlapping the sphere, triggers included, each once.
+  std::vector<Collider*> overlapSphere(Vector3 centre, float radius, bool hitTriggers = true) const;
+
+  // The physics system of `c`'s world; logs an error naming `c` and returns nullptr if the world
+  // has none.
+  static PhysicsWorld* of(const Component& c);
+
+  // For adapters over the physics library (the ray-cast vehicle) and benchmarks.
+  btDiscreteDynamicsWorld& bulletWorld() const { return *dynamics_; }
+  // The collider behind a Bullet object and child index from a query result; nullptr if none.
+  Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
+
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+
+  void fixedStep(World& world, float dt) override;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class CharacterController;
+
+  struct Contact {
+    Ref<Collider> a, b;  ///< a's id sorts before b's
+    bool trigger = false;
+    uint64_t seenStep = 0;
+    std::vector<ContactPoint> points;  ///< the last ones: on b, normals from b towards a
+    Vector3 relativeVelocity;           ///< (m/s) b's velocity minus a's, before the last step
+  };
+  struct PairKey {
+    uint64_t a, b;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  };
+
+  // A character capsule swept from `from` to `to` (its centre, m) through every solid collider but
+  // its own; hits on surfaces the motion leaves are ignored, so a capsule touching a wall can
+  // move away from it.
+  struct SweepHit {
+    bool hit = false;
+    float fraction = 1;  ///< 0..1 of the way from `from` to `to`
+    Vector3 normal;
+    Vector3 point;
+  };
+  SweepHit sweepCharacter(const CharacterController& cc, float radius, float height, Vector3 from, Vector3 to) const;
+  // The solid surface a ray straight down from `from` meets within `length`, ignoring the
+  // character itself (point and normal only).
+  std::optional<RaycastHit> characterGroundProbe(const CharacterController& cc, Vector3 from, float length) const;
+  // A character capsule moved: its Bullet object follows now, for queries before the next step.
+  void characterMoved(CharacterController& cc);
+
+  // Registration, called by the components as they are enabled and disabled.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+
+  // The nearest live body at or above `c`'s object (none for character controllers).
+  Rigidbody* findOwner(const Collider& c) const;
+  // Puts `c` in the simulation as the current owner says: in the owner's compound or as an
+  // object of its own.
+  void bind(Collider& c);
+  void unbind(Collider& c);
+  void rebuildBody(Rigidbody& b);
+  void applyBodySettings(Rigidbody& b);
+  void syncColliderPose(Collider& c);
+  void syncBodyFromTransform(Rigidbody& b);
+  void writeBodyToTransform(Rigidbody& b);
+  void refreshOwners();
+  void collectContacts();
+  void deliver(const Contact& contact, int kind);
+  // Wakes the bodies touching `object`: it is moving or going away.
+  void wakeTouching(const btCollisionObject& object);
+  // Exit callbacks for every contact of `c`, now (a side is going away).
+  void endContactsOf(const Collider& c);
+  // Bullet's frame of a body (centre of mass, principal axes) in its object's frame.
+  static btTransform comOf(const Rigidbody& b);
+  // Bullet's hook for each new contact point: mixes the two colliders' materials.
+  static bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                           const btCollisionObjectWrapper* w1, int part1, int index1);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
+  std::unordered_map<PairKey, Contact, PairKeyHash> contacts_;
+  uint64_t stepCount_ = 0;
+};
+
+}  // namespace quench
