@@ -1,0 +1,193 @@
+// A crowd of agents crossing a field of pillars: stepped through the engine (NavigationSystem,
+// NavMeshAgent components, a patrol behaviour, the whole frame) against dtCrowd::update driven
+// by hand on the same navigation mesh with the same agents and the same patrol rule.
+// Pairs are named <Group>_Baseline / <Group>_Engine; the ratio is printed after the run.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace quench {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kTurnAround = 0.5f;  ///< (m) from its target an agent heads for the other end
+
+void addBox(World& world, Vector3 position, Vector3 size, bool walkable) {
+  GameObject& go = world.createObject("Box");
+  go.transform().setPosition(position);
+  go.addComponent<BoxCollider>().size = size;
+  go.addComponent<NavMeshSurface>().walkable = walkable;
+}
+
+// A 60 m floor with a 6 by 6 grid of pillars in its middle.
+void buildField(World& world) {
+  addBox(world, {0, -0.5f, 0}, {60, 1, 60}, true);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j)
+      addBox(world, {-12.5f + 5.0f * static_cast<float>(i), 1, -12.5f + 5.0f * static_cast<float>(j)}, {1.5f, 2, 1.5f},
+             false);
+}
+
+// Agent i starts on the west side and patrols to its mirror point on the east side and back.
+Vector3 startOf(int i) {
+  return {-25.0f + static_cast<float>(i % 5) * 1.5f, 0, -24.0f + static_cast<float>(i / 5) * 2.5f};
+}
+Vector3 endOf(int i) {
+  Vector3 s = startOf(i);
+  return {-s.x, 0, -s.z};
+}
+
+class Patrol : public Behaviour {
+ public:
+  NavMeshAgent* agent = nullptr;
+  Vector3 a, b;
+  bool towardsB = true;
+  void update() override {
+    if (!agent->pathPending() && agent->remainingDistance() <= kTurnAround) towardsB = !towardsB;
+    agent->setDestination(towardsB ? b : a);  // every frame, as game code tends to
+  }
+};
+
+struct EngineScene {
+  World world;
+  NavigationSystem* nav;
+  explicit EngineScene(int agents) {
+    Log::setStderrEnabled(false);  // colliders complain that there is no physics here
+    nav = &world.addSystem<NavigationSystem>();
+    buildField(world);
+    nav->bake(world);
+    for (int i = 0; i < agents; ++i) {
+      GameObject& go = world.createObject("Agent");
+      go.transform().setPosition(startOf(i));
+      auto& agent = go.addComponent<NavMeshAgent>();
+      auto& patrol = go.addComponent<Patrol>();
+      patrol.agent = &agent;
+      patrol.a = startOf(i);
+      patrol.b = endOf(i);
+    }
+  }
+};
+
+void CrowdUpdate_Baseline(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EngineScene scene(0);  // only for its baked mesh
+  dtNavMesh* mesh = scene.nav->navMesh();
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+  crowd->init(n, 0.5f, mesh);
+  dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+  p.velBias = 0.5f;
+  p.adaptiveDivs = 7;
+  p.adaptiveRings = 2;
+  p.adaptiveDepth = 3;
+  crowd->setObstacleAvoidanceParams(2, &p);  // what avoidanceQuality 3 picks
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const float ext[3] = {2, 4, 2};
+  auto target = [&](int idx, Vector3 at) {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(&at.x, ext, crowd->getFilter(0), &ref, nearest);
+    crowd->requestMoveTarget(idx, ref, nearest);
+  };
+  std::vector<bool> towardsB(static_cast<size_t>(n), true);
+  for (int i = 0; i < n; ++i) {
+    dtCrowdAgentParams ap{};
+    ap.radius = 0.5f;
+    ap.height = 2;
+    ap.maxAcceleration = 8;
+    ap.maxSpeed = 3.5f;
+    ap.collisionQueryRange = 6;
+    ap.pathOptimizationRange = 15;
+    ap.separationWeight = 2;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                     DT_CROWD_OBSTACLE_AVOIDANCE;
+    ap.obstacleAvoidanceType = 2;
+    Vector3 s = startOf(i);
+    crowd->addAgent(&s.x, &ap);
+    target(i, endOf(i));
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      const dtCrowdAgent* ag = crowd->getAgent(i);
+      Vector3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+      Vector3 goal = towardsB[static_cast<size_t>(i)] ? endOf(i) : startOf(i);
+      if (Vector3::distance({pos.x, 0, pos.z}, {goal.x, 0, goal.z}) <= kTurnAround) {
+        towardsB[static_cast<size_t>(i)] = !towardsB[static_cast<size_t>(i)];
+        target(i, towardsB[static_cast<size_t>(i)] ? endOf(i) : startOf(i));
+      }
+    }
+    crowd->update(kDt, nullptr);
+    benchmark::DoNotOptimize(crowd->getAgent(0)->npos[0]);
+  }
+  int moving = 0;
+  for (int i = 0; i < n; ++i) {
+    const float* v = crowd->getAgent(i)->vel;
+    if (v[0] * v[0] + v[2] * v[2] > 0.25f) ++moving;
+  }
+  state.counters["moving"] = moving;  // both figures should show a crowd at work
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void CrowdUpdate_Engine(benchmark::State& state) {
+  EngineScene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) scene.world.step(kDt);
+  int moving = 0;
+  for (NavMeshAgent* a : scene.world.findComponents<NavMeshAgent>())
+    if (a->velocity().sqrLength() > 0.25f) ++moving;
+  state.counters["moving"] = moving;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Prints the usual table, then each engine figure over its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        perIteration_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, engine] : perIteration_) {
+      const size_t at = name.find("_Engine");
+      if (at == std::string::npos) continue;
+      std::string baseline = name;
+      baseline.replace(at, 7, "_Baseline");
+      auto it = perIteration_.find(baseline);
+      if (it == perIteration_.end() || it->second <= 0) continue;
+      std::printf("%s: engine / baseline = %.2f\n", name.c_str(), engine / it->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perIteration_;
+};
+
+}  // namespace
+}  // namespace quench
+
+BENCHMARK(quench::CrowdUpdate_Baseline)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quench::CrowdUpdate_Engine)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

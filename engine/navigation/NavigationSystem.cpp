@@ -1,0 +1,411 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBakeSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace quench {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kFirstCrowdCapacity = 64;
+constexpr float kArriveTolerance = 0.02f;  ///< (m) past the stopping distance that counts as there
+constexpr float kTurnMinSpeed = 0.05f;     ///< (m/s) slower than this the agent keeps its heading
+// (m) half size of the box searched for the mesh under a target.
+constexpr float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
+
+const float* xyz(const Vector3& v) { return &v.x; }
+Vector3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// The nearest enabled NavMeshSurface at or above `go`.
+NavMeshSurface* markerOf(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    for (NavMeshSurface* s : t->gameObject().getComponents<NavMeshSurface>())
+      if (s->enabled()) return s;
+  return nullptr;
+}
+
+bool movesWithABody(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    for (Rigidbody* b : t->gameObject().getComponents<Rigidbody>())
+      if (b->enabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+void NavigationSystem::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavigationSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem() {
+  for (NavMeshAgent* a : agents_) {
+    a->system_ = nullptr;
+    a->crowdIndex_ = -1;
+  }
+}
+
+// ---------------------------------------------------------------- baking
+
+NavMeshGeometry NavigationSystem::collectGeometry(World& world) {
+  NavMeshGeometry geometry;
+  for (Collider* c : world.findComponents<Collider>()) {
+    if (!c->enabled() || c->isTrigger) continue;
+    const NavMeshSurface* marker = markerOf(c->gameObject());
+    if (!marker || movesWithABody(c->gameObject())) continue;
+    const bool walkable = marker->walkable;
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      geometry.addBox(box->transform(), box->center, box->size, walkable);
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+      Vector3 a, b;
+      capsule->capCentres(a, b);
+      geometry.addCapsule(a, b, capsule->shapeDims().radius, walkable);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+      const Vector3 centre = sphere->worldCenter();
+      geometry.addCapsule(centre, centre, sphere->shapeDims().radius, walkable);
+    }
+  }
+  return geometry;
+}
+
+bool NavigationSystem::bake(World& world) {
+  auto found = world.findComponents<NavMeshBakeSettings>();
+  return bake(world, found.empty() ? NavMeshBuildSettings{} : found.front()->settings());
+}
+
+bool NavigationSystem::bake(World& world, const NavMeshBuildSettings& settings) {
+  clear();
+  settings_ = settings;
+  NavMeshBuilder::Result r = NavMeshBuilder::build(collectGeometry(world), settings);
+  if (!r.mesh) {
+    Log::error("The navigation mesh was not baked: " + r.problem +
+               ". Mark ground with a NavMeshSurface (walkable) on objects with static colliders.");
+    return false;
+  }
+  query_.reset(dtAllocNavMeshQuery());
+  if (!query_ || dtStatusFailed(query_->init(r.mesh.get(), kQueryNodes))) {
+    Log::error("The navigation mesh was baked but Detour could not set up queries on it; agents stay off it.");
+    query_.reset();
+    return false;
+  }
+  mesh_ = std::move(r.mesh);
+  tiles_ = r.tiles;
+  polygons_ = r.polygons;
+  rebuildCrowd(std::max(kFirstCrowdCapacity, static_cast<int>(agents_.size()) * 2));
+  return true;
+}
+
+void NavigationSystem::clear() {
+  for (NavMeshAgent* a : agents_) leaveCrowd(*a);
+  crowd_.reset();
+  crowdCapacity_ = 0;
+  query_.reset();
+  mesh_.reset();
+  tiles_ = polygons_ = 0;
+}
+
+void NavigationSystem::sceneLoaded(World& world) {
+  if (world.findComponents<NavMeshSurface>().empty()) {
+    clear();
+    return;
+  }
+  bake(world);
+}
+
+void NavigationSystem::rebuildCrowd(int capacity) {
+  for (NavMeshAgent* a : agents_) leaveCrowd(*a);
+  crowd_.reset();
+  crowdCapacity_ = 0;
+  if (!mesh_) return;
+  float maxRadius = settings_.agentRadius;
+  for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
+  crowd_.reset(dtAllocCrowd());
+  if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, 0.1f), mesh_.get())) {
+    Log::error("Detour could not make a crowd of " + std::to_string(capacity) + " agents; agents stay put.");
+    crowd_.reset();
+    return;
+  }
+  crowdCapacity_ = capacity;
+  // Obstacle avoidance from coarse to fine, picked per agent by avoidanceQuality 1 to 4.
+  dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+  const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+  for (int i = 0; i < 4; ++i) {
+    p.velBias = 0.5f;
+    p.adaptiveDivs = divs[i];
+    p.adaptiveRings = rings[i];
+    p.adaptiveDepth = depth[i];
+    crowd_->setObstacleAvoidanceParams(i, &p);
+  }
+  for (NavMeshAgent* a : agents_) {
+    Vector3 at = a->transform().position() - Vector3::up() * a->baseOffset;
+    place(*a, at);
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<Vector3> NavigationSystem::samplePosition(Vector3 point, float maxDistance) const {
+  if (!query_) return std::nullopt;
+  const float ext[3] = {maxDistance, maxDistance, maxDistance};
+  dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(xyz(point), ext, &filter, &ref, nearest)) || !ref) return std::nullopt;
+  // The search box finds polygons by their bounds; the point found may still be farther away.
+  if (Vector3::distance(vec(nearest), point) > maxDistance) return std::nullopt;
+  return vec(nearest);
+}
+
+std::vector<Vector3> NavigationSystem::calculatePath(Vector3 from, Vector3 to) const {
+  std::vector<Vector3> out;
+  if (!query_) return out;
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  query_->findNearestPoly(xyz(from), kTargetExtents, &filter, &startRef, start);
+  query_->findNearestPoly(xyz(to), kTargetExtents, &filter, &endRef, end);
+  if (!startRef || !endRef) return out;
+  constexpr int kMaxPolys = 512;
+  dtPolyRef polys[kMaxPolys];
+  int npolys = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter, polys, &npolys, kMaxPolys)) || !npolys)
+    return out;
+  // An unreachable target: aim for the closest point of the last polygon reached.
+  if (polys[npolys - 1] != endRef) query_->closestPointOnPoly(polys[npolys - 1], end, end, nullptr);
+  float corners[kMaxPolys * 3];
+  int ncorners = 0;
+  query_->findStraightPath(start, end, polys, npolys, corners, nullptr, nullptr, &ncorners, kMaxPolys);
+  for (int i = 0; i < ncorners; ++i) out.push_back(vec(&corners[i * 3]));
+  return out;
+}
+
+// ---------------------------------------------------------------- agents
+
+void NavigationSystem::addAgent(NavMeshAgent& a) {
+  if (std::find(agents_.begin(), agents_.end(), &a) != agents_.end()) return;
+  agents_.push_back(&a);
+  a.system_ = this;
+  if (crowd_) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
+}
+
+void NavigationSystem::removeAgent(NavMeshAgent& a) {
+  leaveCrowd(a);
+  std::erase(agents_, &a);
+  a.system_ = nullptr;
+}
+
+void NavigationSystem::leaveCrowd(NavMeshAgent& a) {
+  if (crowd_ && a.crowdIndex_ >= 0) crowd_->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.requested_ = false;
+  a.wroteOnce_ = false;
+  a.pushedSpeed_ = a.pushedAccel_ = a.pushedRadius_ = a.pushedHeight_ = -1;
+  a.pushedQuality_ = -1;
+}
+
+bool NavigationSystem::place(NavMeshAgent& a, Vector3 position) {
+  if (!crowd_) return false;
+  const float ext[3] = {std::max(1.0f, a.radius * 2), std::max(2.0f, a.height), std::max(1.0f, a.radius * 2)};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query_->findNearestPoly(xyz(position), ext, crowd_->getFilter(0), &ref, nearest);
+  if (!ref) {
+    if (!a.offMeshReported_)
+      Log::error("NavMeshAgent on \"" + a.gameObject().name() + "\" is not near the navigation mesh (at " +
+                 std::to_string(position.x) + ", " + std::to_string(position.y) + ", " + std::to_string(position.z) +
+                 "); it stays put until it is warped onto the mesh or the mesh is baked again.");
+    a.offMeshReported_ = true;
+    return false;
+  }
+  dtCrowdAgentParams params{};
+  params.radius = a.radius;
+  params.height = a.height;
+  params.maxAcceleration = a.acceleration;
+  params.maxSpeed = a.speed;
+  params.collisionQueryRange = a.radius * 12;
+  params.pathOptimizationRange = a.radius * 30;
+  params.separationWeight = 2;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  if (a.avoidanceQuality > 0) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
+  int index = crowd_->addAgent(nearest, &params);
+  if (index < 0 && !growing_) {
+    // Full: a crowd twice the size, with every registered agent (this one too) placed again.
+    growing_ = true;
+    rebuildCrowd(crowdCapacity_ * 2);
+    growing_ = false;
+    return a.crowdIndex_ >= 0;
+  }
+  if (index < 0) {
+    Log::error("NavMeshAgent on \"" + a.gameObject().name() + "\" could not join the crowd; it stays put.");
+    return false;
+  }
+  a.crowdIndex_ = index;
+  a.offMeshReported_ = false;
+  a.pushedSpeed_ = a.speed;
+  a.pushedAccel_ = a.acceleration;
+  a.pushedRadius_ = a.radius;
+  a.pushedHeight_ = a.height;
+  a.pushedQuality_ = a.avoidanceQuality;
+  a.requested_ = false;
+  a.appliedStop_ = false;
+  if (a.updatePosition) {
+    a.transform().setPosition(vec(nearest) + Vector3::up() * a.baseOffset);
+    a.lastWritten_ = a.transform().position();
+    a.wroteOnce_ = true;
+  }
+  if (a.hasDestination_ && !a.arrived_ && !a.isStopped) requestTarget(a);
+  return true;
+}
+
+bool NavigationSystem::requestTarget(NavMeshAgent& a) {
+  if (!crowd_ || a.crowdIndex_ < 0) return false;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query_->findNearestPoly(xyz(a.destination_), kTargetExtents, crowd_->getFilter(0), &ref, nearest);
+  if (!ref || !crowd_->requestMoveTarget(a.crowdIndex_, ref, nearest)) {
+    // Nothing walkable near the target: the destination is dropped rather than retried.
+    a.hasDestination_ = false;
+    a.requested_ = false;
+    a.status_ = NavMeshPathStatus::Invalid;
+    return false;
+  }
+  a.requested_ = true;
+  a.arrived_ = false;
+  a.status_ = NavMeshPathStatus::Invalid;
+  a.requestedTarget_ = vec(nearest);
+  a.remaining_ = std::numeric_limits<float>::infinity();
+  return true;
+}
+
+bool NavigationSystem::warp(NavMeshAgent& a, Vector3 position) {
+  leaveCrowd(a);
+  a.offMeshReported_ = false;
+  return place(a, position);
+}
+
+void NavigationSystem::pushParameters(NavMeshAgent& a) {
+  float maxSpeed = a.speed;
+  // Brake so that speed runs out at the stopping distance: v = sqrt(2 a d).
+  if (a.autoBraking && a.requested_ && !a.arrived_ && std::isfinite(a.remaining_)) {
+    const float d = std::max(0.0f, a.remaining_ - a.stoppingDistance);
+    maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a.acceleration * d) + kArriveTolerance);
+  }
+  if (maxSpeed == a.pushedSpeed_ && a.acceleration == a.pushedAccel_ && a.radius == a.pushedRadius_ &&
+      a.height == a.pushedHeight_ && a.avoidanceQuality == a.pushedQuality_)
+    return;
+  dtCrowdAgentParams params = crowd_->getAgent(a.crowdIndex_)->params;
+  params.maxSpeed = maxSpeed;
+  params.maxAcceleration = a.acceleration;
+  params.radius = a.radius;
+  params.height = a.height;
+  params.collisionQueryRange = a.radius * 12;
+  params.pathOptimizationRange = a.radius * 30;
+  params.updateFlags = static_cast<unsigned char>(a.avoidanceQuality > 0 ? (params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
+                                                                         : (params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE));
+  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
+  crowd_->updateAgentParameters(a.crowdIndex_, &params);
+  a.pushedSpeed_ = maxSpeed;
+  a.pushedAccel_ = a.acceleration;
+  a.pushedRadius_ = a.radius;
+  a.pushedHeight_ = a.height;
+  a.pushedQuality_ = a.avoidanceQuality;
+}
+
+void NavigationSystem::lateStep(World& /*world*/, float dt) {
+  if (!crowd_ || dt <= 0) return;
+  // By index: a warp may rebuild the crowd, which walks the list itself (without changing it).
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent& a = *agents_[i];
+    if (a.crowdIndex_ < 0) continue;
+    // Someone else moved the transform: the agent goes where it was put.
+    if (a.updatePosition && a.wroteOnce_ &&
+        (a.transform().position() - a.lastWritten_).sqrLength() > 1e-6f) {
+      warp(a, a.transform().position() - Vector3::up() * a.baseOffset);
+      if (a.crowdIndex_ < 0) continue;
+    }
+    if (a.isStopped != a.appliedStop_) {
+      a.appliedStop_ = a.isStopped;
+      if (a.isStopped) {
+        const float zero[3] = {0, 0, 0};
+        crowd_->requestMoveVelocity(a.crowdIndex_, zero);
+        a.requested_ = false;
+      }
+    }
+    if (a.hasDestination_ && !a.requested_ && !a.arrived_ && !a.isStopped) requestTarget(a);
+    pushParameters(a);
+  }
+  crowd_->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_)
+    if (a->crowdIndex_ >= 0) afterUpdate(*a, dt);
+}
+
+void NavigationSystem::afterUpdate(NavMeshAgent& a, float dt) {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  const Vector3 pos = vec(ag->npos);
+  if (a.requested_ && !a.arrived_) {
+    switch (ag->targetState) {
+      case DT_CROWDAGENT_TARGET_VALID: {
+        a.status_ = ag->corridor.getLastPoly() == ag->targetRef ? NavMeshPathStatus::Complete
+                                                                 : NavMeshPathStatus::Partial;
+        float d = 0;
+        Vector3 from = pos;
+        for (int i = 0; i < ag->ncorners; ++i) {
+          Vector3 c = vec(&ag->cornerVerts[i * 3]);
+          d += Vector3::distance(from, c);
+          from = c;
+        }
+        // Beyond the corners the crowd keeps, the rest is at least the straight line.
+        if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+          d += Vector3::distance(from, vec(ag->targetPos));
+        a.remaining_ = d;
+        if (d <= a.stoppingDistance + kArriveTolerance) {
+          a.arrived_ = true;
+          a.pathEnd_ = ag->ncorners > 0 ? vec(&ag->cornerVerts[(ag->ncorners - 1) * 3]) : pos;
+          crowd_->resetMoveTarget(a.crowdIndex_);
+        }
+        break;
+      }
+      case DT_CROWDAGENT_TARGET_FAILED:
+        a.status_ = NavMeshPathStatus::Invalid;
+        a.requested_ = false;
+        a.hasDestination_ = false;
+        a.remaining_ = std::numeric_limits<float>::infinity();
+        break;
+      default: break;  // still being planned
+    }
+  }
+  if (a.updatePosition) {
+    const Vector3 at = pos + Vector3::up() * a.baseOffset;
+    if (!a.wroteOnce_ || at != a.lastWritten_) a.transform().setPosition(at);
+    a.lastWritten_ = a.transform().position();
+    a.wroteOnce_ = true;
+  }
+  if (a.updateRotation) {
+    Vector3 flat{ag->vel[0], 0, ag->vel[2]};
+    if (flat.sqrLength() > kTurnMinSpeed * kTurnMinSpeed) {
+      Quaternion want = Quaternion::lookRotation(flat);
+      a.transform().setRotation(Quaternion::rotateTowards(a.transform().rotation(), want, a.angularSpeed * dt));
+    }
+  }
+}
+
+}  // namespace quench

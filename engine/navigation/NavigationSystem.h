@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+
+namespace quench {
+
+class NavMeshAgent;
+class NavMeshGeometry;
+
+// The world's navigation: the baked mesh and the crowd that moves every NavMeshAgent. Add it
+// with world.addSystem<NavigationSystem>() before building the scene. It bakes when a scene has
+// loaded (if the scene marks anything with a NavMeshSurface) and whenever bake() is called;
+// each frame, after the late updates, it steps the crowd by the frame delta.
+class NavigationSystem : public Subsystem {
+ public:
+  NavigationSystem();
+  ~NavigationSystem() override;
+  NavigationSystem(const NavigationSystem&) = delete;
+  NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+  // Bakes from the marked static colliders, with the first NavMeshBakeSettings in the world or
+  // the defaults. Agents are placed again on the new mesh. False, with an error line saying
+  // why, when no mesh could be made (the old one is dropped).
+  bool bake(World& world);
+  bool bake(World& world, const NavMeshBuildSettings& settings);
+  // Drops the mesh; agents leave the crowd until the next bake.
+  void clear();
+  bool hasNavMesh() const { return mesh_ != nullptr; }
+  const NavMeshBuildSettings& settings() const { return settings_; }
+  int tileCount() const { return tiles_; }
+  int polygonCount() const { return polygons_; }
+  // The triangles the last bake was made from, for the inspector and tests.
+  static NavMeshGeometry collectGeometry(World& world);
+
+  // The mesh point nearest `point` within `maxDistance` metres on each axis.
+  std::optional<Vector3> samplePosition(Vector3 point, float maxDistance) const;
+  // Corners of the shortest path from `from` to `to` (both snapped to the mesh), start and end
+  // included; empty when either end is off the mesh. A target that cannot be reached gives the
+  // path to the nearest point that can.
+  std::vector<Vector3> calculatePath(Vector3 from, Vector3 to) const;
+
+  size_t agentCount() const { return agents_.size(); }
+  // For benchmarks and adapters over Detour.
+  dtNavMesh* navMesh() const { return mesh_.get(); }
+  dtCrowd* crowd() const { return crowd_.get(); }
+
+  void lateStep(World& world, float dt) override;
+  void sceneLoaded(World& world) override;
+
+ private:
+  friend class NavMeshAgent;
+  struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+  struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+
+  void addAgent(NavMeshAgent& a);
+  void removeAgent(NavMeshAgent& a);
+  // Puts `a` in the crowd at the mesh point nearest `position`; false if none is near.
+  bool place(NavMeshAgent& a, Vector3 position);
+  void leaveCrowd(NavMeshAgent& a);
+  void rebuildCrowd(int capacity);
+  void pushParameters(NavMeshAgent& a);
+  bool requestTarget(NavMeshAgent& a);
+  bool warp(NavMeshAgent& a, Vector3 position);
+  void afterUpdate(NavMeshAgent& a, float dt);
+
+  NavMeshBuildSettings settings_;
+  NavMeshPtr mesh_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  int crowdCapacity_ = 0;
+  bool growing_ = false;
+  int tiles_ = 0, polygons_ = 0;
+  std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace quench

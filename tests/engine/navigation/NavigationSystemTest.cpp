@@ -1,0 +1,203 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/navigation/NavMeshBakeSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/Harness.h"
+
+namespace quench {
+namespace {
+
+class NavigationSystemTest : public ::testing::Test {
+ protected:
+  NavigationSystemTest() {
+    h.world().addSystem<PhysicsWorld>();
+    nav = &h.world().addSystem<NavigationSystem>();
+  }
+  GameObject& box(const char* name, Vector3 position, Vector3 size, bool walkable, GameObject* parent = nullptr) {
+    GameObject& go = h.object(name, parent);
+    go.transform().setLocalPosition(position);
+    go.addComponent<BoxCollider>().size = size;
+    go.addComponent<NavMeshSurface>().walkable = walkable;
+    return go;
+  }
+  // A 20 m floor with its top at y = 0.
+  GameObject& floor() { return box("Floor", {0, -0.5f, 0}, {20, 1, 20}, true); }
+
+  testing::Harness h;
+  NavigationSystem* nav = nullptr;
+};
+
+TEST_F(NavigationSystemTest, WallsKeepTheAgentRadiusFromTheEdges) {
+  for (float radius : {0.5f, 1.5f}) {
+    SCOPED_TRACE(radius);
+    GameObject& f = floor();
+    auto& settings = h.object("Settings").addComponent<NavMeshBakeSettings>();
+    settings.agentRadius = radius;
+    ASSERT_TRUE(nav->bake(h.world()));
+    EXPECT_FLOAT_EQ(nav->settings().agentRadius, radius);
+    auto edge = nav->samplePosition({9.9f, 0, 0}, 3.0f);
+    ASSERT_TRUE(edge.has_value());
+    // Erosion works in whole cells of 0.3 m, so the edge lands within a cell of the radius.
+    EXPECT_NEAR(edge->x, 10.0f - radius, 0.35f);
+    EXPECT_NEAR(edge->y, 0.0f, 0.25f);
+    h.world().destroy(f);
+    h.world().destroy(settings.gameObject());
+    h.frames(1);
+  }
+}
+
+TEST_F(NavigationSystemTest, ObstaclesAreCarvedOutAndPathsGoRoundThem) {
+  floor();
+  box("Wall", {0, 1, 0}, {10, 2, 0.5f}, false);
+  h.object("Pillar").transform().setPosition({6, 1, 6});
+  h.world().find("Pillar")->addComponent<SphereCollider>().radius = 1;
+  h.world().find("Pillar")->addComponent<NavMeshSurface>().walkable = false;
+  GameObject& post = h.object("Post");
+  post.transform().setPosition({-6, 1, 6});
+  post.addComponent<CapsuleCollider>();
+  post.addComponent<NavMeshSurface>().walkable = false;
+  ASSERT_TRUE(nav->bake(h.world()));
+
+  for (Vector3 inside : {Vector3{0, 0, 0}, Vector3{6, 0, 6}, Vector3{-6, 0, 6}}) {
+    SCOPED_TRACE(inside.x);
+    auto p = nav->samplePosition(inside, 0.4f);
+    EXPECT_FALSE(p.has_value()) << "found mesh at " << p->x << ", " << p->z;
+  }
+  EXPECT_FALSE(nav->samplePosition({0, 2, 0}, 0.3f).has_value()) << "the wall's top is not walkable";
+
+  auto path = nav->calculatePath({0, 0, -5}, {0, 0, 5});
+  ASSERT_GE(path.size(), 3u) << "a straight line would go through the wall";
+  float widest = 0;
+  for (Vector3 c : path) widest = std::max(widest, std::fabs(c.x));
+  EXPECT_GT(widest, 5.0f);
+  EXPECT_NEAR(path.back().z, 5.0f, 0.01f);
+}
+
+struct PoseCase {
+  const char* name;
+  Vector3 parentPosition;
+  Vector3 parentEuler;
+  Vector3 childScale;  // of a unit box
+  Vector3 probe;       // a point that must be on the mesh
+  Vector3 offMesh;     // a point that must not be
+};
+
+class NavigationPoseTest : public NavigationSystemTest, public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(NavigationPoseTest, BoxesAreBakedWhereTheirWorldPoseAndScalePutThem) {
+  const PoseCase& c = GetParam();
+  GameObject& parent = h.object("Block");
+  parent.transform().setPosition(c.parentPosition);
+  parent.transform().setEulerAngles(c.parentEuler);
+  parent.addComponent<NavMeshSurface>();  // marks its children too
+  GameObject& slab = h.object("Slab", &parent);
+  slab.transform().setLocalScale(c.childScale);
+  slab.addComponent<BoxCollider>();
+  ASSERT_TRUE(nav->bake(h.world()));
+  EXPECT_TRUE(nav->samplePosition(c.probe, 0.3f).has_value());
+  EXPECT_FALSE(nav->samplePosition(c.offMesh, 0.3f).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, NavigationPoseTest,
+    ::testing::Values(PoseCase{"Moved", {100, 5, 0}, {}, {10, 1, 10}, {103, 5.5f, 3}, {3, 0.5f, 3}},
+                      PoseCase{"Turned", {0, 0, 0}, {0, 90, 0}, {20, 1, 4}, {0, 0.5f, 8}, {8, 0.5f, 0}},
+                      PoseCase{"Mirrored", {0, 0, 0}, {}, {-10, -1, 10}, {2, 0.5f, 2}, {2, 0.5f, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LeftOutCase {
+  const char* name;
+  std::function<void(GameObject&)> change;
+};
+
+class NavigationLeftOutTest : public NavigationSystemTest, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(NavigationLeftOutTest, ColliderIsNotBaked) {
+  GameObject& f = floor();
+  GetParam().change(f);
+  EXPECT_TRUE(NavigationSystem::collectGeometry(h.world()).empty());
+  EXPECT_FALSE(nav->bake(h.world()));
+  EXPECT_TRUE(h.log().containsSubstring("The navigation mesh was not baked: there are no marked static colliders"));
+  EXPECT_FALSE(nav->hasNavMesh());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, NavigationLeftOutTest,
+    ::testing::Values(
+        LeftOutCase{"Unmarked", [](GameObject& g) { g.getComponent<NavMeshSurface>()->setEnabled(false); }},
+        LeftOutCase{"Trigger", [](GameObject& g) { g.getComponent<BoxCollider>()->isTrigger = true; }},
+        LeftOutCase{"DisabledCollider", [](GameObject& g) { g.getComponent<BoxCollider>()->setEnabled(false); }},
+        LeftOutCase{"OnARigidbody",
+                    [](GameObject& g) {
+                      g.addComponent<Rigidbody>().isKinematic = true;
+                    }},
+        LeftOutCase{"BelowARigidbody",
+                    [](GameObject& g) {
+                      GameObject& carrier = g.world().createObject("Carrier");
+                      carrier.addComponent<Rigidbody>().isKinematic = true;
+                      g.transform().setParent(&carrier.transform());
+                    }},
+        LeftOutCase{"InactiveObject", [](GameObject& g) { g.setActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationSystemTest, NearestMarkerDecides) {
+  GameObject& ground = floor();
+  box("Crate", {0, 0.5f, 0}, {4, 1, 4}, true, &ground);  // walkable even under the floor's marker
+  ground.getComponent<NavMeshSurface>()->walkable = false;
+  ASSERT_TRUE(nav->bake(h.world()));
+  EXPECT_FALSE(nav->samplePosition({5, 0, 5}, 0.3f).has_value()) << "the floor is now an obstacle";
+  EXPECT_TRUE(nav->samplePosition({0, 0.5f, 0}, 0.3f).has_value()) << "the crate's top is ground";
+}
+
+TEST_F(NavigationSystemTest, SceneLoadBakesWhenTheSceneHasSurfaces) {
+  h.world().scenes().setBuildList({{"Empty", [](World&) {}},
+                                   {"Yard", [](World& w) {
+                                      GameObject& g = w.createObject("Ground");
+                                      g.transform().setPosition({0, -0.5f, 0});
+                                      g.addComponent<BoxCollider>().size = {10, 1, 10};
+                                      g.addComponent<NavMeshSurface>();
+                                    }}});
+  h.world().scenes().load("Yard");
+  h.frames(1);
+  EXPECT_TRUE(nav->hasNavMesh());
+  EXPECT_GT(nav->polygonCount(), 0);
+  EXPECT_TRUE(nav->samplePosition({1, 0, 1}, 0.3f).has_value());
+
+  h.world().scenes().load("Empty");
+  h.frames(1);
+  EXPECT_FALSE(nav->hasNavMesh()) << "a scene without surfaces has no mesh";
+  EXPECT_FALSE(h.log().hasErrors());
+}
+
+TEST_F(NavigationSystemTest, LargeLevelsAreBakedInManyTiles) {
+  box("Plaza", {0, -0.5f, 0}, {120, 1, 120}, true);
+  NavMeshBuildSettings s;
+  s.tileSize = 32;
+  ASSERT_TRUE(nav->bake(h.world(), s));
+  EXPECT_GT(nav->tileCount(), 100);
+  auto path = nav->calculatePath({-55, 0, -55}, {55, 0, 55});
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_NEAR(path.back().x, 55.0f, 0.01f) << "paths cross tile borders";
+}
+
+TEST_F(NavigationSystemTest, BadSettingsAreReported) {
+  floor();
+  NavMeshBuildSettings s;
+  s.cellSize = 0;
+  EXPECT_FALSE(nav->bake(h.world(), s));
+  EXPECT_TRUE(h.log().containsSubstring("the bake settings are out of range"));
+}
+
+}  // namespace
+}  // namespace quench
