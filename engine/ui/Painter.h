@@ -25,7 +25,8 @@ class Painter {
   virtual ~Painter() = default;
   // (px) size of the screen being drawn.
   virtual Vector2 screenSize() const = 0;
-  // A textured rectangle (texture null: plain colour). `uv` in 0..1 of the texture.
+  // A textured rectangle (texture null: plain colour). `uv` in 0..1 of the texture, v up like
+  // the texture's rows (v = 0 is row 0, the bottom): uv.yMax shows at the top edge of `px`.
   virtual void drawImage(const Rect& px, const Texture* texture, const Rect& uv, Color tint) = 0;
   // Triangles (three vertices each), for radial fills and other shapes.
   virtual void drawTriangles(const std::vector<PaintVertex>& vertices, const Texture* texture) = 0;
@@ -34,6 +35,10 @@ class Painter {
                         const Font* font) = 0;
   // (px) width and height the text would take.
   virtual Vector2 measureText(std::string_view text, float sizePx, const Font* font) const = 0;
+  // Clips what is drawn until the matching popClip to `px` intersected with the current clip
+  // (scroll views). Painters that cannot clip may ignore both.
+  virtual void pushClip(const Rect& /*px*/) {}
+  virtual void popClip() {}
 };
 
 }  // namespace quench
