@@ -1,34 +1,28 @@
-// The quench executable. Until the window exists every run is headless.
+// The quench executable: parses the command line and hands the run to the engine's
+// Application, which a windowed runner joins once the platform layer registers one.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/LaunchOptions.h"
+#include "game/GameSetup.h"
 
 int main(int argc, char** argv) {
-  long frames = 600;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a == "--version") {
-      std::printf("quench %s\n", QUENCH_VERSION);
-      return 0;
-    }
-    if (a == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || frames < 0) {
-        std::fprintf(stderr, "quench: --frames needs a whole number of frames, got '%s'\n", argv[i]);
-        return 2;
-      }
-    } else if (a != "--headless") {
-      std::fprintf(stderr, "quench: unknown flag '%s'; try --headless, --frames N or --version\n", argv[i]);
-      return 2;
-    }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = quench::LaunchOptions::parse(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "quench: %s\n", parsed.error.c_str());
+    return 2;
   }
-  std::fprintf(stderr, "quench: no window yet, running the headless loop for %ld frames\n", frames);
-  quench::World world;
-  for (long f = 0; f < frames && !world.quitRequested(); ++f) world.step(1.0f / 60.0f);
-  return 0;
+  if (parsed.options->help) {
+    std::fputs(quench::LaunchOptions::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options->version) {
+    std::printf("quench %s\n", QUENCH_VERSION);
+    return 0;
+  }
+  quench::game::installGame();
+  return quench::Application(*parsed.options).run();
 }

@@ -1,11 +1,40 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace quench {
+
+namespace {
+
+// What the worker thread and the main thread share while a scene is read.
+struct AsyncShared {
+  std::atomic<float> progress{0};
+  std::atomic<bool> finished{false};
+  SceneBuild result;  ///< written by the worker before `finished`, read by the main thread after
+};
+
+}  // namespace
+
+struct SceneManager::AsyncLoad {
+  int index = -1;
+  std::shared_ptr<AsyncOperation> op;
+  std::shared_ptr<AsyncShared> shared;
+  std::thread worker;  ///< only for scenes read from data
+  bool ready = false;  ///< read and checked; waiting for activation
+};
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() {
+  if (async_ && async_->worker.joinable()) async_->worker.join();
+}
 
 void SceneManager::setBuildList(std::vector<SceneDefinition> scenes) { scenes_ = std::move(scenes); }
 
@@ -18,8 +47,14 @@ std::optional<int> SceneManager::indexOf(std::string_view name) const {
 bool SceneManager::load(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
     Log::error("Scene " + std::to_string(buildIndex) + " is not in the build list (it has " +
-               std::to_string(scenes_.size()) + " scenes, 0 to " + std::to_string(scenes_.size() - 1) + ").");
+               std::to_string(scenes_.size()) + " scenes, 0 to " + std::to_string(static_cast<int>(scenes_.size()) - 1) +
+               ").");
     return false;
+  }
+  // An immediate load overrides an asynchronous one still in flight.
+  if (async_) {
+    if (async_->worker.joinable()) async_->worker.join();
+    async_.reset();
   }
   pending_ = buildIndex;
   return true;
@@ -38,9 +73,29 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
     load(buildIndex);  // reports the error
+    op->failed_ = true;
     return op;
   }
-  async_ = AsyncLoad{buildIndex, op, 0};
+  if (async_ && async_->worker.joinable()) async_->worker.join();
+  async_ = std::make_unique<AsyncLoad>();
+  async_->index = buildIndex;
+  async_->op = op;
+  async_->shared = std::make_shared<AsyncShared>();
+  const SceneDefinition& def = scenes_[static_cast<size_t>(buildIndex)];
+  if (def.prepare) {
+    // The worker gets its own copies: the build list may change while it runs.
+    async_->worker = std::thread([prepare = def.prepare, shared = async_->shared, name = def.name] {
+      try {
+        shared->result = prepare([&shared](float p) { shared->progress.store(p, std::memory_order_relaxed); });
+      } catch (const std::exception& e) {
+        Log::error("Scene \"" + name + "\" could not be read: " + e.what());
+        shared->result = nullptr;
+      }
+      shared->finished.store(true, std::memory_order_release);
+    });
+  } else {
+    async_->ready = true;  // made in code: nothing to read
+  }
   return op;
 }
 
@@ -48,7 +103,9 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(std::string_view name) {
   auto index = indexOf(name);
   if (!index) {
     load(name);
-    return std::make_shared<AsyncOperation>();
+    auto op = std::make_shared<AsyncOperation>();
+    op->failed_ = true;
+    return op;
   }
   return loadAsync(*index);
 }
@@ -56,31 +113,61 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(std::string_view name) {
 void SceneManager::updateAsync() {
   if (!async_) return;
   AsyncLoad& a = *async_;
-  ++a.framesWaited;
+  if (!a.ready) {
+    if (!a.shared->finished.load(std::memory_order_acquire)) {
+      // Stays below 0.9 until the scene is ready, so "exactly 0.9" means ready.
+      a.op->progress_ = 0.9f * std::clamp(a.shared->progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
+      return;
+    }
+    a.worker.join();
+    if (!a.shared->result) {
+      finishAsync(true);
+      return;
+    }
+    a.ready = true;
+  }
   a.op->progress_ = 0.9f;
   if (a.op->allowSceneActivation && !pending_) pending_ = a.index;
 }
 
-void SceneManager::applyPending() {
-  int index = *pending_;
+void SceneManager::finishAsync(bool failed) {
+  async_->op->failed_ = failed;
+  if (!failed) {
+    async_->op->progress_ = 1.0f;
+    async_->op->done_ = true;
+  }
+  async_.reset();
+}
+
+bool SceneManager::loadNow(int buildIndex) {
+  if (!load(buildIndex)) return false;
+  return applyPending();
+}
+
+bool SceneManager::applyPending() {
+  const int index = *pending_;
   pending_.reset();
-  std::shared_ptr<AsyncOperation> op;
-  if (async_ && async_->index == index) {
-    op = async_->op;
-    async_.reset();
+  const SceneDefinition& def = scenes_[static_cast<size_t>(index)];
+  const bool fromAsync = async_ && async_->ready && async_->index == index;
+  SceneBuild build;
+  if (fromAsync && async_->shared->result) {
+    build = std::move(async_->shared->result);
+  } else if (def.prepare) {
+    build = def.prepare({});
+    if (!build) return false;  // the error is logged; the running scene stays
+  } else {
+    build = def.build;
   }
   world_.unloadSceneObjects();
   activeIndex_ = index;
-  activeName_ = scenes_[static_cast<size_t>(index)].name;
+  activeName_ = def.name;
   {
     World::BuildScope scope(world_);
-    if (scenes_[static_cast<size_t>(index)].build) scenes_[static_cast<size_t>(index)].build(world_);
+    if (build) build(world_);
   }
   for (auto& [type, s] : world_.systems_) s->sceneLoaded(world_);
-  if (op) {
-    op->progress_ = 1.0f;
-    op->done_ = true;
-  }
+  if (fromAsync) finishAsync(false);
+  return true;
 }
 
 }  // namespace quench

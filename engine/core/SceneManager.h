@@ -10,10 +10,30 @@ namespace quench {
 
 class World;
 
+// Builds a prepared scene's objects into the world (main thread).
+using SceneBuild = std::function<void(World&)>;
+// Receives the share (0..1) of a scene's reading and checking done so far.
+using SceneProgress = std::function<void(float)>;
+
 // One entry of the build list: a name and what fills the world with the scene's objects.
 struct SceneDefinition {
+  SceneDefinition() = default;
+  SceneDefinition(std::string sceneName, SceneBuild buildInCode)
+      : name(std::move(sceneName)), build(std::move(buildInCode)) {}
+  static SceneDefinition fromData(std::string sceneName, std::function<SceneBuild(const SceneProgress&)> prepareData) {
+    SceneDefinition d;
+    d.name = std::move(sceneName);
+    d.prepare = std::move(prepareData);
+    return d;
+  }
+
   std::string name;
-  std::function<void(World&)> build;
+  // Fills the world directly (scenes made in code).
+  SceneBuild build;
+  // Scenes read from data: reads and checks everything without touching the world, possibly
+  // on a worker thread, and returns what builds the objects; or returns an empty function
+  // after logging the one error that stops the scene, and the running scene stays.
+  std::function<SceneBuild(const SceneProgress&)> prepare;
 };
 
 // Progress of an asynchronous scene load, polled by loading screens.
@@ -21,18 +41,24 @@ class AsyncOperation {
  public:
   float progress() const { return progress_; }  ///< 0..0.9 while loading, 1 when done
   bool isDone() const { return done_; }
+  // The scene could not be read (the error is in the log); the running scene stayed.
+  bool failed() const { return failed_; }
   bool allowSceneActivation = true;  ///< while false the load stops at 0.9 and waits
 
  private:
   friend class SceneManager;
   float progress_ = 0;
   bool done_ = false;
+  bool failed_ = false;
 };
 
 // The build list and the active scene. Loads take effect at the end of the frame.
 class SceneManager {
  public:
-  explicit SceneManager(World& world) : world_(world) {}
+  explicit SceneManager(World& world);
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
 
   void setBuildList(std::vector<SceneDefinition> scenes);
   const std::vector<SceneDefinition>& buildList() const { return scenes_; }
@@ -42,35 +68,37 @@ class SceneManager {
   // naming the scene and the build list size) for an unknown index or name.
   bool load(int buildIndex);
   bool load(std::string_view name);
-  // Starts loading; the scene switches in once loading completes and activation is allowed.
+  // Starts loading: a data scene is read and checked on a worker thread while frames go on
+  // (progress 0 to 0.9); once it is ready and activation is allowed, it replaces the scene at
+  // the end of that frame and the operation reads done.
   std::shared_ptr<AsyncOperation> loadAsync(int buildIndex);
   std::shared_ptr<AsyncOperation> loadAsync(std::string_view name);
 
   int activeIndex() const { return activeIndex_; }
   const std::string& activeName() const { return activeName_; }
   bool hasPendingLoad() const { return pending_.has_value(); }
+  bool isLoadingAsync() const { return async_ != nullptr; }
+
+  // Replaces the scene right away, outside any frame (start-up, tools). Returns false, with
+  // the error in the log, when the index is unknown or the scene's data cannot be read.
+  bool loadNow(int buildIndex);
 
   // Called by the world at the end of the frame: replaces the scene if one is requested.
-  void applyPending();
+  // A data scene that fails to prepare leaves the running scene as it is (returns false).
+  bool applyPending();
   // Called by the world each frame to advance asynchronous loads.
   void updateAsync();
 
-  // How an asynchronous load prepares its scene off the main thread; set by the scene-file
-  // loader. Without one, async loads finish in the next frame.
-  using AsyncPreparer = std::function<std::function<float()>(int buildIndex)>;
-
  private:
+  struct AsyncLoad;
+  void finishAsync(bool failed);
+
   World& world_;
   std::vector<SceneDefinition> scenes_;
   int activeIndex_ = -1;
   std::string activeName_;
   std::optional<int> pending_;
-  struct AsyncLoad {
-    int index;
-    std::shared_ptr<AsyncOperation> op;
-    int framesWaited = 0;
-  };
-  std::optional<AsyncLoad> async_;
+  std::unique_ptr<AsyncLoad> async_;
 };
 
 }  // namespace quench

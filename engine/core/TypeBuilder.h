@@ -72,6 +72,20 @@ struct FieldTraits<Ref<T>> {
     o.getRef = [](const void* v) -> Object* { return static_cast<const Ref<T>*>(v)->get(); };
     o.setRef = [](void* v, Object* target) { *static_cast<Ref<T>*>(v) = target ? dynamic_cast<T*>(target) : nullptr; };
     o.refTypeName = std::is_same_v<T, GameObject> ? "GameObject" : demangledName(typeid(T));
+    o.acceptsType = [](const ComponentType& type) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        return false;
+      } else {
+        if (!type.throwNull) return false;
+        try {
+          type.throwNull();
+        } catch (const T*) {
+          return true;
+        } catch (...) {
+        }
+        return false;
+      }
+    };
     return o;
   }
 };
@@ -88,6 +102,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
       return true;
     };
     o.assetType = typeid(T);
+    o.acceptsAsset = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
     o.refTypeName = demangledName(typeid(T));
     return o;
   }
@@ -148,6 +163,7 @@ ComponentType& typeOf() {
     t.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) t.create = &createComponent<T>;
     t.callbacks = callbackMaskOf<T>();
+    t.throwNull = [] { throw static_cast<T*>(nullptr); };
     return t;
   }();
   return type;

@@ -18,6 +18,7 @@ namespace quench {
 class Component;
 class Object;
 class Asset;
+struct ComponentType;
 
 enum class FieldKind {
   Bool,
@@ -50,10 +51,14 @@ struct ValueOps {
   Object* (*getRef)(const void* value) = nullptr;
   void (*setRef)(void* value, Object* target) = nullptr;
   std::string refTypeName;  ///< the referenced component or asset type, for messages
+  // Component references: whether a component of `type` may be stored here, decided from the
+  // type alone, so scene files can be checked before any object exists.
+  bool (*acceptsType)(const ComponentType& type) = nullptr;
   // Assets: read and write through the shared base.
   std::shared_ptr<Asset> (*getAsset)(const void* value) = nullptr;
   bool (*setAsset)(void* value, const std::shared_ptr<Asset>& asset) = nullptr;
   std::type_index assetType = typeid(void);
+  bool (*acceptsAsset)(const Asset& asset) = nullptr;  ///< whether `asset` fits this field
   // Arrays: the element's ops and vector access.
   std::shared_ptr<ValueOps> element;
   size_t (*arraySize)(const void* vec) = nullptr;
@@ -86,6 +91,9 @@ struct ComponentType {
   const ComponentType* base = nullptr;  ///< described base type whose fields come first
   std::unique_ptr<Component> (*create)() = nullptr;  ///< null for abstract types
   uint32_t callbacks = 0;                            ///< CallbackMask bits, for behaviours
+  // Throws a null pointer of the described C++ type. A handler for a pointer to a base class
+  // catches it, which tells whether this type derives from that one without an instance.
+  void (*throwNull)() = nullptr;
   std::vector<FieldInfo> ownFields;
   std::vector<MethodInfo> ownMethods;
 

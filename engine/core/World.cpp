@@ -11,7 +11,26 @@ namespace quench {
 
 namespace {
 constexpr CallbackBit kListBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbOnGUI};
+
+// Removes the one entry `item` from an index. Whole scenes are torn down front to back (unload)
+// or back to front (shutdown), so the item is nearly always near one end: searching from both
+// ends at once keeps unloading n objects linear instead of quadratic.
+template <class T>
+void eraseOne(std::vector<T*>& list, T* item) {
+  if (list.empty()) return;
+  for (size_t lo = 0, hi = list.size() - 1; lo <= hi; ++lo, --hi) {
+    if (list[hi] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(hi));
+      return;
+    }
+    if (list[lo] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(lo));
+      return;
+    }
+    if (hi == 0) return;
+  }
 }
+}  // namespace
 
 World::World(WorldSettings settings)
     : random_(settings.seed),
@@ -288,10 +307,10 @@ void World::runPendingStarts() {
 void World::detach(GameObject& go) {
   Transform& t = *go.transform_;
   if (t.parent_) {
-    std::erase(t.parent_->children_, &t);
+    eraseOne(t.parent_->children_, &t);
     t.parent_ = nullptr;
   } else {
-    std::erase(roots_, &go);
+    eraseOne(roots_, &go);
   }
 }
 
@@ -326,7 +345,7 @@ void World::destroyNow(GameObject& root) {
   detach(root);
   for (GameObject* go : nodes) {
     auto idx = tagIndex(go->tag_);
-    if (idx) std::erase(tagged_[*idx], go);
+    if (idx) eraseOne(tagged_[*idx], go);
   }
   // Children before parents, so nothing points at freed memory while it is released.
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
@@ -351,7 +370,7 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::indexTag(GameObject& go, std::string_view oldTag) {
-  if (auto old = tagIndex(oldTag)) std::erase(tagged_[*old], &go);
+  if (auto old = tagIndex(oldTag)) eraseOne(tagged_[*old], &go);
   if (auto now = tagIndex(go.tag_)) tagged_[*now].push_back(&go);
 }
 

@@ -3,11 +3,16 @@
 
 usage: run_scenario.py QUENCH SCENARIO_DIR WORK_DIR
 
-SCENARIO_DIR holds script.txt, args.txt (the quench flags, one line) and expect.json:
-  {"settings": {key: int}, "statics": {...}, "active": {path: bool}, "log": [exact texts],
-   "timeScale": number}
-Every listed item must match; anything not listed is not checked.
+SCENARIO_DIR holds script.txt, args.txt (further quench flags on one line, such as
+"--scene GamePlay --level 1") and one or both checks of the final dump:
+  expect.json  {"settings": {key: int}, "statics": {...}, "active": {path: bool},
+                "log": [exact texts], "timeScale": number}; every listed item must match and
+               anything not listed is not checked;
+  check.py     check(final, mid, expect): mid is the dump the script wrote with
+               `dump mid.json` (None without one), expect(ok, message) notes a failure.
+quench runs in WORK_DIR, so a script's `dump FILE` lands there.
 """
+import importlib.util
 import json
 import os
 import shutil
@@ -15,26 +20,7 @@ import subprocess
 import sys
 
 
-def main():
-    quench, scenario, work = sys.argv[1:4]
-    data = os.path.join(work, "data")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(data)
-    dump = os.path.join(work, "dump.json")
-    with open(os.path.join(scenario, "args.txt")) as f:
-        args = f.read().split()
-    cmd = [quench, "--headless", "--data-dir", data, "--script", os.path.join(scenario, "script.txt"),
-           "--dump-state", dump] + args
-    run = subprocess.run(cmd, capture_output=True, text=True)
-    if run.returncode != 0:
-        print(run.stderr[-4000:])
-        sys.exit("quench exited with %d: %s" % (run.returncode, " ".join(cmd)))
-    with open(dump) as f:
-        state = json.load(f)
-    with open(os.path.join(scenario, "expect.json")) as f:
-        expect = json.load(f)
-
-    failures = []
+def check_expect_json(expect, state, failures):
     for key, value in expect.get("settings", {}).items():
         got = state["settings"].get(key)
         if got != value:
@@ -64,11 +50,64 @@ def main():
     if "timeScale" in expect and state["timeScale"] != expect["timeScale"]:
         failures.append("time scale is %r, expected %r" % (state["timeScale"], expect["timeScale"]))
 
+
+def check_python(path, state, mid, failures):
+    spec = importlib.util.spec_from_file_location("scenario_check", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+
+    def expect(ok, message):
+        if not ok:
+            failures.append(message)
+
+    try:
+        module.check(state, mid, expect)
+    except (AssertionError, KeyError, TypeError, IndexError) as e:
+        failures.append("the dump lacks what check.py reads: %r" % (e,))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    quench, scenario, work = (os.path.abspath(p) for p in sys.argv[1:4])
+    name = os.path.basename(scenario)
+    data = os.path.join(work, "data")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(data)
+    dump = os.path.join(work, "dump.json")
+    args = []
+    if os.path.exists(os.path.join(scenario, "args.txt")):
+        with open(os.path.join(scenario, "args.txt"), encoding="utf-8") as f:
+            args = f.read().split()
+    cmd = [quench, "--headless", "--data-dir", data, "--script", os.path.join(scenario, "script.txt"),
+           "--dump-state", dump] + args
+    run = subprocess.run(cmd, cwd=work, capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        print(run.stderr[-4000:])
+        sys.exit("quench exited with %d: %s" % (run.returncode, " ".join(cmd)))
+    with open(dump, encoding="utf-8") as f:
+        state = json.load(f)
+    mid = None
+    if os.path.exists(os.path.join(work, "mid.json")):
+        with open(os.path.join(work, "mid.json"), encoding="utf-8") as f:
+            mid = json.load(f)
+
+    failures = []
+    checks = 0
+    if os.path.exists(os.path.join(scenario, "expect.json")):
+        with open(os.path.join(scenario, "expect.json"), encoding="utf-8") as f:
+            check_expect_json(json.load(f), state, failures)
+        checks += 1
+    if os.path.exists(os.path.join(scenario, "check.py")):
+        check_python(os.path.join(scenario, "check.py"), state, mid, failures)
+        checks += 1
+    if checks == 0:
+        failures.append("the scenario has neither expect.json nor check.py")
+
     if failures:
         print("\n".join(failures))
-        sys.exit("scenario %s failed (dump: %s)" % (os.path.basename(scenario), dump))
-    print("scenario %s: %d checks passed" % (os.path.basename(scenario), sum(
-        len(expect.get(k, [])) for k in ("settings", "active", "log")) + len(expect.get("statics", {}))))
+        sys.exit("scenario %s failed (dump: %s)" % (name, dump))
+    print("scenario %s: passed" % name)
 
 
 if __name__ == "__main__":

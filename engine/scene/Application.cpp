@@ -1,0 +1,158 @@
+#include "engine/scene/Application.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/FileSettingsStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/HeadlessRunner.h"
+#include "engine/scene/SceneChecker.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/ScriptRunner.h"
+#include "engine/scene/StateDump.h"
+
+namespace quench {
+
+namespace {
+
+struct Hooks {
+  std::vector<Application::StartupHook> startup;
+  Application::RunnerFactory windowed;
+  LaunchOptions current;
+};
+
+Hooks& hooks() {
+  static Hooks* h = new Hooks;
+  return *h;
+}
+
+// Closes the run's log file when the run ends, however it ends.
+struct LogFile {
+  explicit LogFile(const std::filesystem::path& path) { Log::openFile(path); }
+  ~LogFile() { Log::openFile({}); }
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+};
+
+// Resets the published options when a run ends, however it ends.
+struct CurrentOptions {
+  explicit CurrentOptions(const LaunchOptions& o) { hooks().current = o; }
+  ~CurrentOptions() { hooks().current = LaunchOptions{}; }
+  CurrentOptions(const CurrentOptions&) = delete;
+  CurrentOptions& operator=(const CurrentOptions&) = delete;
+};
+
+}  // namespace
+
+void Application::addStartupHook(StartupHook hook) { hooks().startup.push_back(std::move(hook)); }
+void Application::clearStartupHooks() { hooks().startup.clear(); }
+void Application::setWindowedRunner(RunnerFactory factory) { hooks().windowed = std::move(factory); }
+const LaunchOptions& Application::current() { return hooks().current; }
+
+int Application::checkScenes() {
+  AssetDatabase assets(options_.assetsDir.value_or(AssetDatabase::defaultRoot()));
+  int count = static_cast<int>(options_.checkFiles.size());
+  const auto errors = options_.checkFiles.empty() ? SceneChecker::checkAll(assets, &count)
+                                                  : SceneChecker::checkFiles(assets, options_.checkFiles);
+  for (const std::string& e : errors) Log::error(e);
+  if (!errors.empty()) return 2;
+  std::printf("quench: all %d files load\n", count);
+  return 0;
+}
+
+int Application::run() {
+  if (options_.checkScenes) return checkScenes();
+
+  std::filesystem::path data;
+  try {
+    data = resolveDataDirectory(options_.dataDir);
+  } catch (const std::runtime_error& e) {
+    Log::error(e.what());
+    return 1;
+  }
+  LogFile logFile(data / "quench.log");
+  WorldSettings ws;
+  ws.seed = options_.seed;
+  ws.settings = std::make_shared<FileSettingsStore>(data / "settings.json");
+  World world(ws);
+  auto assets = std::make_shared<AssetDatabase>(options_.assetsDir.value_or(AssetDatabase::defaultRoot()));
+  SceneLoader& loader = world.addSystem<SceneLoader>(world, assets);
+  try {
+    loader.installBuildList();
+  } catch (const DataError& e) {
+    Log::error(e.message());
+    return 2;
+  }
+  int first = 0;
+  if (!options_.scene.empty()) {
+    first = loader.buildList().find(options_.scene);
+    if (first < 0) {
+      std::string names;
+      for (auto& s : loader.buildList().scenes()) names += (names.empty() ? "\"" : ", \"") + s.name + "\"";
+      Log::error("--scene " + options_.scene + " is not in the build list; give one of " + names + " or an index from 0 to " +
+                 std::to_string(static_cast<int>(loader.buildList().scenes().size()) - 1));
+      return 2;
+    }
+  }
+  std::optional<Script> script;
+  if (options_.script) {
+    try {
+      script = Script::load(*options_.script, assets.get());
+    } catch (const ScriptError& e) {
+      Log::error(e.what());
+      return 2;
+    }
+  }
+
+  CurrentOptions published(options_);
+  for (auto& hook : std::vector<StartupHook>(hooks().startup)) hook(options_, world);
+  if (!world.scenes().loadNow(first)) return 2;
+
+  std::unique_ptr<FrameRunner> runner;
+  if (!options_.headless) {
+    if (hooks().windowed) {
+      runner = hooks().windowed(options_, world);
+    } else {
+      Log::info("There is no window yet: running headless (pass --headless to say so).");
+    }
+  }
+  std::optional<long> budget = options_.frames;
+  if (!runner) {
+    runner = std::make_unique<HeadlessRunner>();
+    if (!budget && !script) budget = kDefaultHeadlessFrames;
+  }
+  long framesRun = 0;
+  auto frame = [&](float delta) {
+    if (budget && framesRun >= *budget) return false;
+    ++framesRun;
+    return runner->frame(world, delta);
+  };
+
+  if (script) {
+    ScriptRunner scriptRunner(world, frame, assets.get(), options_.delta);
+    try {
+      scriptRunner.run(*script);
+    } catch (const ScriptError& e) {
+      Log::error(e.what());
+      return 2;
+    }
+  } else {
+    while (frame(options_.delta)) {
+    }
+  }
+
+  if (options_.dumpState) {
+    std::string error;
+    if (!StateDump::write(world, *options_.dumpState, error)) {
+      Log::error(error);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace quench

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/scene/FrameRunner.h"
+#include "engine/scene/LaunchOptions.h"
+
+namespace quench {
+
+class World;
+
+// One run of the game from parsed options: saves and log under the data folder, the build
+// list, the first scene, then frames (a script's, or a count) and the state dump. The game and
+// the platform layer plug in through the static hooks, registered before run().
+class Application {
+ public:
+  // Runs after the world exists and before the first scene loads (the game copies --level and
+  // --robot into its own state here).
+  using StartupHook = std::function<void(const LaunchOptions& options, World& world)>;
+  // Makes the runner of a run with a window.
+  using RunnerFactory = std::function<std::unique_ptr<FrameRunner>(const LaunchOptions& options, World& world)>;
+
+  static constexpr long kDefaultHeadlessFrames = 600;  ///< without --frames or --script
+
+  explicit Application(LaunchOptions options) : options_(std::move(options)) {}
+
+  // The exit status: 0 done, 1 the data folder or the dump could not be written, 2 bad scene
+  // data, a bad script line or an unknown scene. Messages go to the log (and standard error).
+  int run();
+
+  static void addStartupHook(StartupHook hook);
+  static void clearStartupHooks();
+  static void setWindowedRunner(RunnerFactory factory);
+  // The options of the run in progress (defaults outside a run).
+  static const LaunchOptions& current();
+
+ private:
+  int checkScenes();
+
+  LaunchOptions options_;
+};
+
+}  // namespace quench

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace quench {
+
+class World;
+
+// Drives the frames of a run. The headless runner steps the world; a windowed one (added by
+// the platform layer through Application::setWindowedRunner) also polls the window, feeds
+// input and presents.
+class FrameRunner {
+ public:
+  virtual ~FrameRunner() = default;
+  // Runs one frame of `delta` seconds; returns false when the run should end (quit asked,
+  // window closed).
+  virtual bool frame(World& world, float delta) = 0;
+};
+
+}  // namespace quench

@@ -1,0 +1,205 @@
+#include "engine/scene/Script.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/DataError.h"
+#include "engine/assets/JsonReader.h"
+#include "engine/scene/FieldCodec.h"
+
+namespace quench {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word.
+std::string_view word(std::string_view& rest) {
+  rest = trim(rest);
+  size_t end = 0;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+  std::string_view w = rest.substr(0, end);
+  rest = trim(rest.substr(end));
+  return w;
+}
+
+bool parseLong(std::string_view s, long& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseDouble(std::string_view s, double& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+Script Script::load(const std::filesystem::path& file, AssetDatabase* assets) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ScriptError(file.string(), 0, "cannot read the script; check the path");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parse(text, file.string(), assets);
+}
+
+Script Script::parse(std::string_view text, const std::string& file, AssetDatabase* assets) {
+  Script script;
+  script.file_ = file;
+  int lineNo = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    line = trim(line);
+    if (line.empty() || line.front() == '#') continue;
+
+    auto fail = [&](const std::string& problem) -> ScriptError { return ScriptError(file, lineNo, problem); };
+    std::string_view rest = line;
+    const std::string_view cmd = word(rest);
+    ScriptCommand c;
+    c.line = lineNo;
+    auto noMore = [&](std::string_view usage) {
+      if (!rest.empty()) throw fail("unexpected \"" + std::string(rest) + "\"; the command is: " + std::string(usage));
+    };
+    auto needWord = [&](std::string_view usage) {
+      std::string_view w = word(rest);
+      if (w.empty()) throw fail("missing argument; the command is: " + std::string(usage));
+      return w;
+    };
+    auto typeMember = [&](std::string_view usage) {
+      const std::string_view tm = needWord(usage);
+      const size_t dot = tm.rfind('.');
+      if (dot == std::string_view::npos || dot == 0 || dot + 1 == tm.size())
+        throw fail("expected TYPE.MEMBER, got \"" + std::string(tm) + "\"; the command is: " + std::string(usage));
+      const std::string typeName(tm.substr(0, dot));
+      c.type = FieldCodec::findType(typeName);
+      if (!c.type) throw fail("unknown component type \"" + typeName + "\"");
+      return std::string(tm.substr(dot + 1));
+    };
+
+    if (cmd == "frames") {
+      c.kind = ScriptCommand::Kind::Frames;
+      const auto n = needWord("frames N");
+      if (!parseLong(n, c.count) || c.count < 0) throw fail("frames needs a whole number of frames, got \"" + std::string(n) + "\"");
+      noMore("frames N");
+    } else if (cmd == "seconds" || cmd == "delta") {
+      const bool isDelta = cmd == "delta";
+      c.kind = isDelta ? ScriptCommand::Kind::Delta : ScriptCommand::Kind::Seconds;
+      const char* usage = isDelta ? "delta SECONDS" : "seconds S";
+      const auto n = needWord(usage);
+      if (!parseDouble(n, c.number) || c.number < 0 || (isDelta && c.number <= 0))
+        throw fail(std::string(cmd) + " needs a " + (isDelta ? "positive" : "non-negative") + " number of seconds, got \"" +
+                   std::string(n) + "\"");
+      noMore(usage);
+    } else if (cmd == "click" || cmd == "press" || cmd == "release") {
+      c.kind = cmd == "click" ? ScriptCommand::Kind::Click
+               : cmd == "press" ? ScriptCommand::Kind::Press
+                                : ScriptCommand::Kind::Release;
+      const std::string usage = std::string(cmd) + " PATH";
+      c.text = std::string(needWord(usage));
+      if (c.text.front() != '/') throw fail("expected an object path such as /Canvas/Play, got \"" + c.text + "\"");
+      noMore(usage);
+    } else if (cmd == "key" || cmd == "button") {
+      c.kind = cmd == "key" ? ScriptCommand::Kind::Key : ScriptCommand::Kind::Button;
+      const std::string usage = std::string(cmd) + " down|up NAME";
+      const auto dir = needWord(usage);
+      if (dir != "down" && dir != "up") throw fail("expected down or up, got \"" + std::string(dir) + "\"; the command is: " + usage);
+      c.down = dir == "down";
+      c.text = std::string(needWord(usage));
+      if (c.kind == ScriptCommand::Kind::Key) {
+        auto k = keyFromName(c.text);
+        if (!k) throw fail("unknown key \"" + c.text + "\"; keys are named like a, 7, space, escape, enter, up, f1");
+        c.key = *k;
+      }
+      noMore(usage);
+    } else if (cmd == "axis") {
+      c.kind = ScriptCommand::Kind::Axis;
+      // The name may hold a space ("Mouse X"): the value is the last word.
+      const size_t lastSpace = rest.find_last_of(" \t");
+      if (rest.empty() || lastSpace == std::string_view::npos) throw fail("missing argument; the command is: axis NAME VALUE");
+      c.text = std::string(trim(rest.substr(0, lastSpace)));
+      const std::string_view v = trim(rest.substr(lastSpace));
+      if (!parseDouble(v, c.number)) throw fail("axis needs a number, got \"" + std::string(v) + "\"");
+    } else if (cmd == "pointer") {
+      c.kind = ScriptCommand::Kind::Pointer;
+      double x = 0, y = 0;
+      const auto xs = needWord("pointer X Y"), ys = needWord("pointer X Y");
+      if (!parseDouble(xs, x) || !parseDouble(ys, y))
+        throw fail("pointer needs two numbers (px), got \"" + std::string(xs) + " " + std::string(ys) + "\"");
+      c.point = {static_cast<float>(x), static_cast<float>(y)};
+      noMore("pointer X Y");
+    } else if (cmd == "call") {
+      c.kind = ScriptCommand::Kind::Call;
+      const char* usage = "call TYPE.METHOD [ARG]";
+      const std::string method = typeMember(usage);
+      c.method = c.type->findMethod(method);
+      if (!c.method) throw fail(c.type->name + " has no described method \"" + method + "\"");
+      if (!rest.empty()) {
+        long i = 0;
+        double d = 0;
+        if (rest == "true" || rest == "false") {
+          c.arg = rest == "true";
+        } else if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+          std::string s;
+          for (size_t k = 1; k + 1 < rest.size(); ++k) {
+            if (rest[k] == '\\' && k + 2 < rest.size()) {
+              ++k;
+              s += rest[k] == 'n' ? '\n' : rest[k];
+            } else if (rest[k] == '"') {
+              throw fail("a quote inside the string must be written \\\"");
+            } else {
+              s += rest[k];
+            }
+          }
+          c.arg = s;
+        } else if (parseLong(rest, i) && i >= INT32_MIN && i <= INT32_MAX) {
+          c.arg = static_cast<int>(i);
+        } else if (parseDouble(rest, d)) {
+          c.arg = static_cast<float>(d);
+        } else {
+          throw fail("the argument \"" + std::string(rest) + "\" is not an int, a float, true/false or a \"quoted string\"");
+        }
+      }
+      auto converted = convertArg(c.arg, c.method->arg);
+      if (!converted)
+        throw fail(c.type->name + "." + method + " takes " + argKindName(c.method->arg) + ", given " +
+                   (std::holds_alternative<std::monostate>(c.arg) ? std::string("none") : describeArg(c.arg)));
+      c.arg = *converted;
+    } else if (cmd == "set") {
+      c.kind = ScriptCommand::Kind::Set;
+      const char* usage = "set TYPE.FIELD VALUE";
+      const std::string field = typeMember(usage);
+      c.field = c.type->findField(field);
+      if (!c.field) throw fail(c.type->name + " has no described field \"" + field + "\"");
+      if (rest.empty()) throw fail("missing the value; the command is: set TYPE.FIELD VALUE (VALUE in JSON)");
+      try {
+        c.value = nlohmann::json::parse(rest.begin(), rest.end());
+        FieldCodec::parse(c.field->ops, JsonReader(c.value, file), c.type->name + "." + field, assets, c.field);
+      } catch (const nlohmann::json::parse_error&) {
+        throw fail("the value \"" + std::string(rest) + "\" is not JSON (strings need double quotes)");
+      } catch (const DataError& e) {
+        throw fail(e.problem() + e.trail());
+      }
+    } else if (cmd == "dump") {
+      c.kind = ScriptCommand::Kind::Dump;
+      if (rest.empty()) throw fail("missing argument; the command is: dump FILE");
+      c.text = std::string(rest);
+    } else {
+      throw fail("unknown command \"" + std::string(cmd) +
+                 "\"; commands are frames, seconds, delta, click, press, release, key, button, axis, pointer, call, set, dump");
+    }
+    script.commands_.push_back(std::move(c));
+  }
+  return script;
+}
+
+}  // namespace quench

@@ -1,0 +1,131 @@
+#include "engine/scene/StateDump.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "engine/assets/JsonReader.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/FieldCodec.h"
+
+namespace quench {
+
+namespace {
+
+struct Statics {
+  std::mutex mutex;
+  std::map<std::string, StateDump::StaticsProvider> providers;
+};
+
+Statics& statics() {
+  static Statics* s = new Statics;
+  return *s;
+}
+
+nlohmann::json vec(Vector3 v) { return {JsonReader::number(v.x), JsonReader::number(v.y), JsonReader::number(v.z)}; }
+
+nlohmann::json euler(const Quaternion& q) {
+  ValueOps ops;
+  ops.kind = FieldKind::Euler;
+  return FieldCodec::write(ops, &q);
+}
+
+void dumpObject(const GameObject& go, nlohmann::json& out) {
+  if (go.isBeingDestroyed()) return;
+  const Transform& t = go.transform();
+  nlohmann::json o;
+  o["path"] = go.path();
+  o["name"] = go.name();
+  o["tag"] = go.tag();
+  o["activeSelf"] = go.activeSelf();
+  o["activeInHierarchy"] = go.activeInHierarchy();
+  o["position"] = vec(t.position());
+  o["euler"] = euler(t.rotation());
+  o["localPosition"] = vec(t.localPosition());
+  o["localEuler"] = euler(t.localRotation());
+  o["localScale"] = vec(t.localScale());
+  nlohmann::json comps = nlohmann::json::array();
+  for (size_t i = 1; i < go.components().size(); ++i) {
+    const Component& c = *go.components()[i];
+    if (c.isBeingDestroyed()) continue;
+    const auto* b = dynamic_cast<const Behaviour*>(&c);
+    comps.push_back({{"type", c.type().name}, {"enabled", b ? b->enabled() : true}, {"fields", FieldCodec::writeFields(c)}});
+  }
+  o["components"] = std::move(comps);
+  out.push_back(std::move(o));
+  for (const Transform* child : t.children()) dumpObject(child->gameObject(), out);
+}
+
+}  // namespace
+
+void StateDump::registerStatics(const std::string& name, StaticsProvider provider) {
+  std::lock_guard lock(statics().mutex);
+  statics().providers[name] = std::move(provider);
+}
+
+void StateDump::unregisterStatics(const std::string& name) {
+  std::lock_guard lock(statics().mutex);
+  statics().providers.erase(name);
+}
+
+nlohmann::json StateDump::capture(World& world) {
+  nlohmann::json d;
+  const Time& time = world.time();
+  d["frame"] = time.frameCount;
+  d["time"] = time.time;
+  d["unscaledTime"] = time.unscaledTime;
+  d["timeScale"] = JsonReader::number(time.timeScale);
+  d["scene"] = {{"index", world.scenes().activeIndex()}, {"name", world.scenes().activeName()}};
+  nlohmann::json objects = nlohmann::json::array();
+  for (const GameObject* root : world.roots()) dumpObject(*root, objects);
+  d["objects"] = std::move(objects);
+  nlohmann::json settings = nlohmann::json::object();
+  for (auto& [key, value] : world.settings().all()) settings[key] = value;
+  d["settings"] = std::move(settings);
+  nlohmann::json log = nlohmann::json::array();
+  for (const LogLine& line : Log::recent())
+    log.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+  d["log"] = std::move(log);
+  nlohmann::json st = nlohmann::json::object();
+  std::map<std::string, StaticsProvider> providers;
+  {
+    std::lock_guard lock(statics().mutex);
+    providers = statics().providers;
+  }
+  for (auto& [name, provider] : providers) st[name] = provider();
+  d["statics"] = std::move(st);
+  return d;
+}
+
+bool StateDump::write(World& world, const std::filesystem::path& file, std::string& error) {
+  const std::string text = capture(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write the state dump " + tmp.string() + ": " + std::strerror(errno) + "; check that the folder exists";
+      return false;
+    }
+    out << text;
+    out.flush();
+    if (!out) {
+      error = "cannot write the state dump " + tmp.string() + " (disk full?)";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    error = "cannot move the state dump into place at " + file.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quench

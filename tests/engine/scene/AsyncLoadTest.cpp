@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/scene/DemoCounter.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/engine/scene/TempAssets.h"
+#include "tests/support/Harness.h"
+
+namespace quench {
+namespace {
+
+// A scene big enough that reading it spans many frames: rows of counters, each pointing at
+// its neighbour.
+std::string bigScene(int rows) {
+  std::string s = R"({"type": "scene", "name": "Big", "objects": [)";
+  for (int i = 0; i < rows; ++i) {
+    if (i) s += ",";
+    s += R"({"name": "Row)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(i) +
+         R"(, 0, 0]}, "components": [{"type": "DemoCounter", "fields": {"label": "row", "step": 2, "display": "/Row)" +
+         std::to_string(i == 0 ? 0 : i - 1) + R"("}}], "children": [{"name": "Leaf", "components": [{"type": "DemoCounter"}]}]})";
+  }
+  return s + "]}";
+}
+
+class AsyncLoadTest : public ::testing::Test {
+ protected:
+  AsyncLoadTest() {
+    assets.write("scenes/old.json", R"({"type": "scene", "objects": [
+      {"name": "Old", "components": [{"type": "DemoCounter"}]},
+      {"name": "Keeper", "survivesLoads": true, "components": [{"type": "DemoCounter"}]}]})");
+    assets.write("scenes/big.json", bigScene(kRows));
+    assets.write("scenes/build.json", R"({"type": "buildList", "scenes": [
+      {"name": "Old", "file": "scenes/old.json"}, {"name": "Big", "file": "scenes/big.json"}]})");
+    h.world().addSystem<SceneLoader>(h.world(), assets.shared()).installBuildList();
+    EXPECT_TRUE(h.world().scenes().loadNow(0));
+    old = h.world().findByPath("/Old")->getComponent<DemoCounter>();
+    keeper = h.world().findByPath("/Keeper");
+  }
+  static constexpr int kRows = 4000;  // 8,000 objects: many frames' worth of reading
+
+  testing::Harness h;
+  testing::TempAssets assets;
+  Ref<DemoCounter> old;
+  Ref<GameObject> keeper;
+};
+
+TEST_F(AsyncLoadTest, ProgressRisesWhileFramesRunThenTheNewSceneReplacesAllButSurvivors) {
+  h.frames(1);
+  const size_t objectsBefore = h.world().objectCount();
+  auto op = h.world().scenes().loadAsync("Big");
+  std::vector<float> seen;
+  int framesWhileLoading = 0;
+  while (!op->isDone() && framesWhileLoading < 100000) {
+    EXPECT_EQ(h.world().objectCount(), objectsBefore) << "nothing of the new scene exists before it is complete";
+    seen.push_back(op->progress());
+    h.frames(1);
+    ++framesWhileLoading;
+    if (!op->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_GT(framesWhileLoading, 3) << "the frame loop went on while the worker read the scene";
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "progress never goes back";
+  std::set<float> steps;
+  for (float p : seen) {
+    EXPECT_LE(p, 0.9f);
+    if (p > 0 && p < 0.9f) steps.insert(p);
+  }
+  EXPECT_GE(steps.size(), 3u) << "several distinct values between 0 and 0.9 while reading";
+
+  EXPECT_FALSE(old) << "the old scene's objects are gone";
+  EXPECT_TRUE(keeper) << "objects marked to survive loads remain";
+  EXPECT_EQ(h.world().scenes().activeName(), "Big");
+  EXPECT_EQ(h.world().scenes().activeIndex(), 1);
+  EXPECT_EQ(h.world().objectCount(), 2u * kRows + 1);
+  auto* row7 = h.world().findByPath("/Row7")->getComponent<DemoCounter>();
+  EXPECT_EQ(row7->display.get(), h.world().findByPath("/Row6"));
+  EXPECT_EQ(row7->step, 2);
+  h.frames(1);
+  EXPECT_EQ(row7->updates, 1) << "the new scene runs";
+}
+
+TEST_F(AsyncLoadTest, ActivationCanBeHeldAtNinetyPercent) {
+  auto op = h.world().scenes().loadAsync("Big");
+  op->allowSceneActivation = false;
+  int frames = 0;
+  while (op->progress() < 0.9f && frames++ < 100000) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_EQ(op->progress(), 0.9f) << "exactly 0.9: ready, waiting for permission";
+  const int updates = old->updates;
+  h.frames(5);
+  EXPECT_FALSE(op->isDone());
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->updates, updates + 5) << "the old scene plays on while the load waits";
+  op->allowSceneActivation = true;
+  h.frames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(old);
+  EXPECT_EQ(h.world().scenes().activeName(), "Big");
+}
+
+TEST_F(AsyncLoadTest, TheOldSceneKeepsUpdatingDuringTheLoad) {
+  auto op = h.world().scenes().loadAsync("Big");
+  int frames = 0;
+  int lastUpdates = old->updates;
+  while (!op->isDone() && frames < 100000) {
+    h.frames(1);
+    if (op->isDone()) break;
+    ++frames;
+    EXPECT_EQ(old->updates, lastUpdates + 1);
+    lastUpdates = old->updates;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_GT(frames, 3);
+}
+
+}  // namespace
+}  // namespace quench

@@ -1,0 +1,86 @@
+#include "engine/scene/StateDump.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/scene/DemoCounter.h"
+#include "tests/engine/scene/TempAssets.h"
+#include "tests/support/Harness.h"
+
+namespace quench {
+namespace {
+
+TEST(StateDumpTest, HoldsTheClockTheSceneEveryObjectSettingsLogAndStatics) {
+  testing::Harness h;
+  GameObject& root = h.object("Root");
+  root.transform().setPosition({1, 2, 3});
+  root.transform().setLocalEulerAngles({0, 90, 0});
+  root.setTag("Player");
+  GameObject& child = h.object("Child", &root);
+  child.transform().setLocalPosition({0, 0, 1});
+  child.setActive(false);
+  auto& counter = root.addComponent<DemoCounter>();
+  counter.count = 5;
+  counter.display = &child;
+  child.addComponent<DemoCounter>().partner = &counter;
+  counter.setEnabled(false);
+  h.settings().setInt("Score", 120);
+  h.world().time().timeScale = 0.5f;
+  h.frames(3);
+  Log::info("donee");
+  int calls = 0;
+  StateDump::registerStatics("mission", [&] {
+    ++calls;
+    return nlohmann::json{{"currentLevel", 4}};
+  });
+
+  const nlohmann::json d = StateDump::capture(h.world());
+  StateDump::unregisterStatics("mission");
+  EXPECT_EQ(d["frame"], 3);
+  EXPECT_NEAR(d["time"].get<double>(), 3 * 0.5 / 60, 1e-6);
+  EXPECT_NEAR(d["unscaledTime"].get<double>(), 3.0 / 60, 1e-6);
+  EXPECT_EQ(d["timeScale"], 0.5);
+  EXPECT_EQ(d["scene"], (nlohmann::json{{"index", -1}, {"name", ""}}));
+  ASSERT_EQ(d["objects"].size(), 2u);
+  const auto& r = d["objects"][0];
+  EXPECT_EQ(r["path"], "/Root");
+  EXPECT_EQ(r["tag"], "Player");
+  EXPECT_EQ(r["position"], (nlohmann::json{1, 2, 3}));
+  EXPECT_EQ(r["euler"], (nlohmann::json{0, 90, 0}));
+  EXPECT_EQ(r["activeInHierarchy"], true);
+  ASSERT_EQ(r["components"].size(), 1u) << "the transform shows as the object's pose, not as a component";
+  EXPECT_EQ(r["components"][0]["type"], "DemoCounter");
+  EXPECT_EQ(r["components"][0]["enabled"], false);
+  EXPECT_EQ(r["components"][0]["fields"]["count"], 5);
+  EXPECT_EQ(r["components"][0]["fields"]["display"], "/Root/Child") << "references as paths";
+  EXPECT_EQ(r["components"][0]["fields"]["mode"], "Up");
+  const auto& c = d["objects"][1];
+  EXPECT_EQ(c["path"], "/Root/Child");
+  EXPECT_EQ(c["activeSelf"], false) << "inactive objects are listed too";
+  EXPECT_EQ(c["localPosition"], (nlohmann::json{0, 0, 1}));
+  EXPECT_EQ(c["position"], (nlohmann::json{2, 2, 3})) << "world position, turned by the parent";
+  EXPECT_EQ(c["components"][0]["fields"]["partner"], (nlohmann::json{{"object", "/Root"}, {"type", "DemoCounter"}}));
+  EXPECT_EQ(d["settings"], (nlohmann::json{{"Score", 120}}));
+  EXPECT_EQ(d["log"].back(), (nlohmann::json{{"level", "info"}, {"text", "donee"}}));
+  EXPECT_EQ(d["statics"], (nlohmann::json{{"mission", {{"currentLevel", 4}}}}));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(StateDumpTest, WriteReplacesTheFileWholeOrSaysWhyNot) {
+  testing::Harness h;
+  testing::TempAssets dir;
+  h.object("Only");
+  std::string error;
+  const auto file = dir.root() / "dump.json";
+  ASSERT_TRUE(StateDump::write(h.world(), file, error)) << error;
+  std::ifstream in(file);
+  EXPECT_EQ(nlohmann::json::parse(in)["objects"][0]["name"], "Only");
+  EXPECT_FALSE(std::filesystem::exists(dir.root() / "dump.json.tmp"));
+  EXPECT_FALSE(StateDump::write(h.world(), dir.root() / "missing" / "dump.json", error));
+  EXPECT_NE(error.find("cannot write the state dump"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quench
