@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 
-namespace quench {
+namespace quench::character {
 
 // The kit's two static, argument-free notifications: raised once for every AI character that
 // dies (after "dead" is logged) and once when the player character dies (after "player dead").
@@ -11,4 +11,4 @@ struct CharacterNotifications {
   static inline Event<> onPlayerDeath;
 };
 
-}  // namespace quench
+}  // namespace quench::character
