@@ -14,7 +14,9 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
 #include "engine/scene/StateDump.h"
+#include "game/mission/UIScript.h"
 #include "game/state/GameConstants.h"
+#include "packages/character/SceneController.h"
 
 namespace quench::game {
 
@@ -46,6 +48,10 @@ void installGame() {
       }
     }
     if (options.robot) GameConstants::currentRobot = *options.robot;
+  });
+  // The kit's scene controller hands the player's death to the mission HUD.
+  character::SceneController::onPlayerDeathHandled.add([] {
+    if (UIScript* hud = UIScript::instanse.get()) hud->Dia_Failed();
   });
   StateDump::registerStatics("GameConstants", [] {
     return nlohmann::json{{"enemyKillCount", GameConstants::enemyKillCount},

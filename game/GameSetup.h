@@ -11,7 +11,8 @@ namespace quench::game {
 void installEngineSystems(World& world, bool openAudioDevice);
 
 // Plugs the game into the application before it runs: --level and --robot become the
-// mission state, and the state dump shows the mission fields under "statics"/"GameConstants".
+// mission state, the kit's player-death handling opens the HUD's failure dialog, and the
+// state dump shows the mission fields under "statics"/"GameConstants".
 void installGame();
 
 }  // namespace quench::game

@@ -248,8 +248,9 @@ def levels():
     kids = []
     for n in range(1, 11):
         if n == 1:
-            content = [fire_group(1, [0, 0, 30], [4, 3.5, 5]), helicopter([0, 0, 31]),
-                       robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0, 0, 12])]
+            # The robot stands in the line of the camera's start; the helicopter burns off to the right.
+            content = [fire_group(1, [8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
+                       robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12])]
         else:
             content = [fire_group(n, [0, 0, 30], [4, 3.5, 5])]
         kids.append(obj("Level%d" % n, active=False, children=content))
@@ -265,8 +266,10 @@ def player():
     camera = obj("PlayerCamera", tag="MainCamera", position=[0, 1.6, -3.0], components=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
         comp("AudioListener"),
+        comp("ThirdPersonCamera", target="/Player", distance=3.0, height=1.6, shoulder=0.9, startPitch=4, minPitch=-30,
+             maxPitch=60),
     ], children=[
-        obj("Hose", active=False, position=[-0.4, -0.35, 1.2], components=[
+        obj("Hose", active=False, position=[0.2, -0.35, 1.2], rotation=[-3, 0, 0], components=[
             comp("ParticleSystem", emissionRate=150, startLifetime=1.8, startSpeed=24, spreadAngle=2, startSize=0.25,
                  sizeStart=1, sizeEnd=2.2, colorStart="#d6eaf8", colorEnd="#5dade240", gravityModifier=0.1,
                  collision=True, maxParticles=400),
@@ -278,8 +281,8 @@ def player():
             comp("AudioSource"),
             comp("Animation", clips=["animations/GunIdle.json", "animations/GunShoot.json",
                                      "animations/GunReload.json"], playAutomatically=False),
-            comp("Gun", camera1="/Player/PlayerCamera", MuzzleFlash="/Player/PlayerCamera/Gun/Muzzle",
-                 Light="/Player/PlayerCamera/Gun/Muzzle", curAmmo=12, maxAmmo=12, inventoryAmmo=24,
+            comp("Gun", camera1="/PlayerCamera", MuzzleFlash="/PlayerCamera/Gun/Muzzle",
+                 Light="/PlayerCamera/Gun/Muzzle", curAmmo=12, maxAmmo=12, inventoryAmmo=24,
                  RateOfSpeed=0.5, Accuracy=0.01, Shoot="audio/laser.json", metalHit="templates/BulletMark.json",
                  MetalSparks="templates/MetalSparks.json", _Idle="animations/GunIdle.json",
                  _Shoot="animations/GunShoot.json", _AimShoot="animations/GunShoot.json",
@@ -295,7 +298,7 @@ def player():
     model = obj("RobotModel", components=[
         comp("Animator", parameterNames=["Pipe", "Fire", "Water"], parameterTypes=["bool", "bool", "bool"],
              parameterDefaults=[0, 0, 0], stateNames=["Idle"], stateMotions=["none"], defaultState="Idle"),
-        comp("PlayerAnimationController", hose="/Player/PlayerCamera/Hose"),
+        comp("PlayerAnimationController", hose="/PlayerCamera/Hose"),
     ], children=[
         obj("Torso", position=[0, 1.2, 0], scale=[0.9, 1.0, 0.55],
             components=[comp("MeshRenderer", mesh="Cube", material="materials/robotSkin.json")]),
@@ -306,10 +309,13 @@ def player():
         obj("LegR", position=[0.25, 0.35, 0], scale=[0.28, 0.7, 0.28],
             components=[comp("MeshRenderer", mesh="Cylinder", color="#34495e")]),
     ])
-    return obj("Player", tag="Player", children=[model, camera], components=[
+    body = obj("Player", tag="Player", children=[model], components=[
+        comp("CharacterController", radius=0.45, height=2.2, stepOffset=0.3),
+        comp("ThirdPersonController", cameraTransform="/PlayerCamera", walkSpeed=4),
         comp("CharacterHealth"),
         comp("PlayerBulletReceiver"),
     ])
+    return [body, camera]
 
 
 def car():
@@ -328,7 +334,7 @@ def scene():
                       playercar="/PlayerCar", UIHandler="/Canvas", playerMaterial="materials/robotSkin.json",
                       playerTextures=["textures/skin%d.json" % i for i in range(1, 5)], P_car="/PlayerCar",
                       P_Ch="/Player", Car_Cnvas="/Canvas/CarControls", Ch_Canvas="/Canvas/RobotControls",
-                      Car_Cam="/PlayerCar/CarCamera", Ch_cam="/Player/PlayerCamera", image="/Canvas/Transition",
+                      Car_Cam="/PlayerCar/CarCamera", Ch_cam="/PlayerCamera", image="/Canvas/Transition",
                       firedamage="/Canvas/FireWarning")
     objects = [
         obj("GamePlay", components=[controller]),
@@ -340,7 +346,8 @@ def scene():
         city_block(),
         levels(),
         spawn_points(),
-        player(),
+        *player(),
+        obj("SceneController", components=[comp("SceneController")]),
         car(),
         hud(),
     ]

@@ -21,6 +21,7 @@ QUENCH_COMPONENT(ThirdPersonCamera) {
   type.field("aimBlendTime", &ThirdPersonCamera::aimBlendTime).unit("s");
   type.field("sensitivityX", &ThirdPersonCamera::sensitivityX).unit("deg per unit");
   type.field("sensitivityY", &ThirdPersonCamera::sensitivityY).unit("deg per unit");
+  type.field("startPitch", &ThirdPersonCamera::startPitch).range(-89, 89).unit("deg");
   type.field("minPitch", &ThirdPersonCamera::minPitch).range(-89, 89).unit("deg");
   type.field("maxPitch", &ThirdPersonCamera::maxPitch).range(-89, 89).unit("deg");
   type.field("wallMargin", &ThirdPersonCamera::wallMargin).unit("m");
@@ -53,7 +54,7 @@ Transform* ThirdPersonCamera::followed() const {
 void ThirdPersonCamera::start() {
   // Begin behind the target, looking the way it faces.
   if (Transform* t = followed()) yaw_ = deltaAngle(0, t->eulerAngles().y);
-  pitch_ = std::clamp(pitch_, minPitch, maxPitch);
+  pitch_ = std::clamp(startPitch, minPitch, maxPitch);
   blend_ = aiming_ ? 1.0f : 0.0f;
   place(blend_);
 }

@@ -22,6 +22,7 @@ class ThirdPersonCamera : public Behaviour {
   float aimBlendTime = 0.2f;   ///< (s) to go from one framing to the other
   float sensitivityX = 4;      ///< (degrees per unit of "Mouse X")
   float sensitivityY = 3;      ///< (degrees per unit of "Mouse Y")
+  float startPitch = 15;       ///< (degrees) the pitch the camera starts at; positive looks down
   float minPitch = -30;        ///< (degrees) lowest look: negative looks up from below
   float maxPitch = 65;         ///< (degrees) highest: positive looks down from above
   float wallMargin = 0.25f;    ///< (m) kept between the camera and a wall it backs into
