@@ -1,28 +1,50 @@
-// The quench executable: parses the command line and hands the run to the engine's
-// Application, which a windowed runner joins once the platform layer registers one.
+// The quench executable: splits the command line into window flags and run flags, plugs the
+// game and the window into the engine's Application, and runs it.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/platform/WindowOptions.h"
+#include "engine/platform/WindowedRunner.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
 #include "game/GameSetup.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  quench::WindowOptions window;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string error;
+    switch (window.parseFlag(argc, argv, i, error)) {
+      case quench::WindowOptions::Parse::Taken:
+        break;
+      case quench::WindowOptions::Parse::Error:
+        std::fprintf(stderr, "quench: %s\n", error.c_str());
+        return 2;
+      case quench::WindowOptions::Parse::NotMine:
+        args.emplace_back(argv[i]);
+        break;
+    }
+  }
   auto parsed = quench::LaunchOptions::parse(args);
   if (!parsed.options) {
     std::fprintf(stderr, "quench: %s\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options->help) {
+  const quench::LaunchOptions& options = *parsed.options;
+  if (options.help) {
     std::fputs(quench::LaunchOptions::usage().c_str(), stdout);
+    std::fputs(quench::WindowOptions::usage(), stdout);
     return 0;
   }
-  if (parsed.options->version) {
+  if (options.version) {
     std::printf("quench %s\n", QUENCH_VERSION);
     return 0;
   }
-  quench::game::installGame();
-  return quench::Application(*parsed.options).run();
+  quench::game::installGame(!options.headless && window.sound);
+  if (!options.headless) {
+    if (options.frames) window.frames = *options.frames;
+    quench::WindowedRunner::install(window);
+  }
+  return quench::Application(options).run();
 }

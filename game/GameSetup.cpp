@@ -36,9 +36,9 @@ void installEngineSystems(World& world, bool openAudioDevice) {
   if (!world.system<GuiSystem>()) world.addSystem<GuiSystem>();
 }
 
-void installGame() {
-  Application::addStartupHook([](const LaunchOptions& options, World& world) {
-    installEngineSystems(world, !options.headless);
+void installGame(bool sound) {
+  Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
+    installEngineSystems(world, sound && !options.headless);
     if (options.level) {
       if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {
         Log::error("--level " + std::to_string(*options.level) + " is not a mission; choose 1 to 10. Playing level " +

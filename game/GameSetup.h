@@ -13,6 +13,7 @@ void installEngineSystems(World& world, bool openAudioDevice);
 // Plugs the game into the application before it runs: --level and --robot become the
 // mission state, the kit's player-death handling opens the HUD's failure dialog, and the
 // state dump shows the mission fields under "statics"/"GameConstants".
-void installGame();
+// `sound` false keeps the audio device closed (--no-sound, headless runs).
+void installGame(bool sound);
 
 }  // namespace quench::game

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace quench {
+
+// GLSL 3.30 core sources of the renderer's programs. Mesh programs read per-instance
+// attributes (model matrix at locations 3-6, normal matrix 7-9, tint 10); sprite programs
+// (particles, 3D text) read world-space vertices with a colour.
+class BuiltinShaders {
+ public:
+  static std::string meshVertex();
+  static std::string litFragment();
+  static std::string unlitFragment();
+  static std::string spriteVertex();
+  static std::string particleFragment();
+  static std::string textFragment();
+  static std::string skyVertex();
+  static std::string skyFragment();
+  static std::string imguiVertex();
+  static std::string imguiFragment();
+
+  static constexpr int kMaxLights = 8;
+};
+
+}  // namespace quench
