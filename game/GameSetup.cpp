@@ -16,6 +16,7 @@
 #include "engine/scene/StateDump.h"
 #include "game/mission/UIScript.h"
 #include "game/state/GameConstants.h"
+#include "packages/adnet/AdOverlay.h"
 #include "packages/character/SceneController.h"
 
 namespace quench::game {
@@ -34,6 +35,8 @@ void installEngineSystems(World& world, bool openAudioDevice) {
   }
   if (!world.system<UiSystem>()) world.addSystem<UiSystem>();
   if (!world.system<GuiSystem>()) world.addSystem<GuiSystem>();
+  // A shown ad covers everything, so it draws last.
+  if (!world.system<adnet::AdOverlay>()) world.addSystem<adnet::AdOverlay>();
 }
 
 void installGame(bool sound) {
