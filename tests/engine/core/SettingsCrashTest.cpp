@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -31,21 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quench-crash-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+// Each test's folder carries the file's own prefix, to tell leftovers apart.
+struct TempFolder : ::quench::testing::TempFolder {
+  TempFolder() : ::quench::testing::TempFolder("quench-crash") {}
 };
 
 // Runs in the forked child: no gtest, and it only ever leaves through _exit (or SIGKILL).

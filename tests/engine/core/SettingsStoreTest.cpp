@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -30,21 +32,9 @@ namespace fs = std::filesystem;
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quench-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+// Each test's folder carries the file's own prefix, to tell leftovers apart.
+struct TempFolder : ::quench::testing::TempFolder {
+  TempFolder() : ::quench::testing::TempFolder("quench-settings") {}
 };
 
 std::string readBytes(const fs::path& path) {
@@ -138,7 +128,7 @@ void expectAnswers(const SettingsStore& store, const StoreCase& c) {
 
 enum class StoreKind { Memory, File };
 
-class SharedStoreTest : public testing::TestWithParam<std::tuple<StoreKind, StoreCase>> {};
+class SharedStoreTest : public ::testing::TestWithParam<std::tuple<StoreKind, StoreCase>> {};
 
 TEST_P(SharedStoreTest, AnswersAfterTheChanges) {
   const auto& [kind, c] = GetParam();
@@ -169,8 +159,8 @@ TEST_P(SharedStoreTest, AnswersAfterTheChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, SharedStoreTest,
-    testing::Combine(testing::Values(StoreKind::Memory, StoreKind::File),
-                     testing::ValuesIn(kStoreCases)),
+    ::testing::Combine(::testing::Values(StoreKind::Memory, StoreKind::File),
+                     ::testing::ValuesIn(kStoreCases)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param) == StoreKind::Memory ? "Memory_" : "File_") +
              std::get<1>(info.param).name;
@@ -179,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // The file store.
 
-class FileSettingsStoreTest : public testing::Test {
+class FileSettingsStoreTest : public ::testing::Test {
  protected:
   TempFolder folder;
   fs::path file = folder.path() / "settings.json";
@@ -320,7 +310,7 @@ const BrokenCase kBrokenCases[] = {
     {"TooSmall", R"({"Level": -2147483649})", "outside the 32-bit range"},
 };
 
-class BrokenFileTest : public testing::TestWithParam<BrokenCase> {
+class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {
  protected:
   TempFolder folder;
   fs::path file = folder.path() / "settings.json";
@@ -363,7 +353,7 @@ TEST_P(BrokenFileTest, IsReportedOnceKeptAsideAndPlayGoesOnFresh) {
   EXPECT_EQ(readBytes(aside[0]), c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, testing::ValuesIn(kBrokenCases),
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BrokenFileNamesTest, SecondBrokenFileInTheSameSecondGetsItsOwnName) {
