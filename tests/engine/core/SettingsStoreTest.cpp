@@ -81,6 +81,8 @@ struct StoreCase {
   std::vector<Lookup> lookups;
   std::map<std::string, int32_t> all;
 };
+// Test names carry the case's name; this keeps gtest from also printing the struct's bytes.
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 const StoreCase kStoreCases[] = {
     {"MissingKeyGivesTheDefault",
@@ -127,6 +129,7 @@ void expectAnswers(const SettingsStore& store, const StoreCase& c) {
 }
 
 enum class StoreKind { Memory, File };
+void PrintTo(StoreKind k, std::ostream* os) { *os << (k == StoreKind::Memory ? "memory" : "file"); }
 
 class SharedStoreTest : public ::testing::TestWithParam<std::tuple<StoreKind, StoreCase>> {};
 
@@ -296,6 +299,7 @@ struct BrokenCase {
   std::string bytes;
   const char* problem;  // a part of the error line that says what is wrong
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCase kBrokenCases[] = {
     {"GarbageBytes", std::string("\x00\xff\x13garbage{", 11), "not valid JSON"},
