@@ -10,6 +10,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
@@ -42,6 +43,9 @@ void installEngineSystems(World& world, bool openAudioDevice) {
 void installGame(bool sound) {
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
+    // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
+    if (!world.system<Platform>())
+      world.addSystem<Platform>(world, options.headless ? PlatformSettings::headless() : PlatformSettings{});
     if (options.level) {
       if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {
         Log::error("--level " + std::to_string(*options.level) + " is not a mission; choose 1 to 10. Playing level " +

@@ -146,7 +146,7 @@ void buildScene(World& w) {
   ps.spreadAngle = 14;
   ps.startSize = 0.55f;
   ps.sizeEnd = 0.3f;
-  ps.colorStart = {1, 0.75f, 0.2f, 0.9f};
+  ps.colorStart = {1, 0.6f, 0.15f, 0.45f};
   ps.colorEnd = {0.9f, 0.15f, 0.05f, 0};
   fire.addComponent<ParticleRenderer>().additive = true;
 
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
       options.frames = std::strtol(argv[++i], nullptr, 10);
       continue;
     }
-    std::fprintf(stderr, "render_demo: unknown flag '%s'; use %s, --frames N, --inspector\n", argv[i], WindowOptions::usage());
+    std::fprintf(stderr, "render_demo: unknown flag '%s'; besides --frames N and --inspector it takes the\n%s", argv[i],
+                 WindowOptions::usage());
     return 2;
   }
   World world;

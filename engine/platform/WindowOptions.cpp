@@ -20,13 +20,38 @@ bool parseLong(const char* s, long& out) {
 }  // namespace
 
 const char* WindowOptions::usage() {
-  return "--fullscreen, --size WxH (e.g. 1280x720), --no-vsync, --no-sound, --screenshot FILE.png (with --frames N), "
-         "--benchmark N";
+  return "window flags:\n"
+         "  --fullscreen               fill the screen\n"
+         "  --size WxH                 window size in pixels (default 1280x720)\n"
+         "  --no-vsync                 do not wait for the display between frames\n"
+         "  --no-sound                 open no sound device\n"
+         "  --screenshot FILE.png      write frame N (--frames N, default 1) as a PNG, then quit\n"
+         "  --benchmark N              run N frames, print frame-time median, p95, p99 and draw calls\n"
+         "  keys in play: F1 inspector, F12 screenshot into the data folder\n";
 }
 
 WindowOptions::Parse WindowOptions::parseFlag(int argc, char** argv, int& i, std::string& error) {
-  const std::string_view a = argv[i];
-  auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+  std::string_view a = argv[i];
+  // "--size=800x600" reads like "--size 800x600".
+  std::string inlineValue;
+  bool hasInline = false;
+  if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+    inlineValue = std::string(a.substr(eq + 1));
+    hasInline = true;
+    a = a.substr(0, eq);
+  }
+  auto value = [&]() -> const char* {
+    if (hasInline) return inlineValue.c_str();
+    return i + 1 < argc ? argv[++i] : nullptr;
+  };
+  const bool takesValue = a == "--size" || a == "--screenshot" || a == "--benchmark";
+  if (hasInline && !takesValue) {
+    if (a == "--fullscreen" || a == "--no-sound" || a == "--no-vsync") {
+      error = std::string(a) + " takes no value";
+      return Parse::Error;
+    }
+    return Parse::NotMine;
+  }
   if (a == "--fullscreen") {
     fullscreen = true;
     return Parse::Taken;

@@ -20,9 +20,11 @@ struct WindowOptions {
 
   enum class Parse { NotMine, Taken, Error };
   // Reads the flag at argv[i] if it is a window flag (--fullscreen, --size WxH, --no-sound,
-  // --no-vsync, --screenshot FILE, --benchmark N), moving i past its value. On Error,
-  // `error` says what was wrong and what to give instead.
+  // --no-vsync, --screenshot FILE, --benchmark N; a value may also follow '=', as in
+  // --size=800x600), moving i past its value. On Error, `error` says what was wrong and what
+  // to give instead; NotMine leaves i alone.
   Parse parseFlag(int argc, char** argv, int& i, std::string& error);
+  // The help text of these flags, one per line, ending in a newline.
   static const char* usage();
 };
 

@@ -1,7 +1,6 @@
 #include "engine/render/DrawBatcher.h"
 
 #include <algorithm>
-#include <numeric>
 #include <cmath>
 #include <functional>
 
@@ -31,7 +30,7 @@ bool DrawBatcher::isTransparent(const Material& m) { return m.shader == "transpa
 
 void DrawBatcher::clear() {
   items_.clear();
-  order_.clear();
+  keys_.clear();
   batches_.clear();
   instances_.clear();
 }
@@ -41,29 +40,41 @@ void DrawBatcher::add(const DrawItem& item) {
 }
 
 void DrawBatcher::build() {
-  order_.resize(items_.size());
-  std::iota(order_.begin(), order_.end(), size_t{0});
-  // Opaque first, grouped by shader name, material and mesh; transparent last, far to near.
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-    const bool ta = isTransparent(*items_[a].material), tb = isTransparent(*items_[b].material);
-    if (ta != tb) return !ta;
-    if (ta) return items_[a].viewDepth > items_[b].viewDepth;
-    const Material* ma = items_[a].material;
-    const Material* mb = items_[b].material;
-    if (ma->shader != mb->shader) return ma->shader < mb->shader;
-    std::less<const void*> before;
-    if (ma != mb) return before(ma, mb);
-    return before(items_[a].mesh, items_[b].mesh);
+  // One sort key per item; the shader name is turned into a number once per material, so the
+  // sort compares plain values.
+  materialShader_.clear();
+  shaderIds_.clear();
+  keys_.clear();
+  keys_.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    auto [m, fresh] = materialShader_.try_emplace(it.material, 0u);
+    if (fresh) {
+      auto [s, added] = shaderIds_.try_emplace(it.material->shader, static_cast<uint32_t>(shaderIds_.size()));
+      m->second = s->second;
+    }
+    const bool transparent = isTransparent(*it.material);
+    keys_.push_back({transparent, transparent ? 0u : m->second, it.material, it.mesh,
+                     transparent ? -it.viewDepth : 0.0f, static_cast<uint32_t>(i)});
+  }
+  // Opaque first, grouped by shader, material and mesh; transparent last, far to near.
+  std::less<const void*> before;
+  std::sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.material != b.material) return before(a.material, b.material);
+    if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+    return a.index < b.index;
   });
   batches_.clear();
   instances_.clear();
-  instances_.reserve(order_.size());
-  for (size_t i : order_) {
-    const DrawItem& it = items_[i];
-    const bool transparent = isTransparent(*it.material);
+  instances_.reserve(keys_.size());
+  for (const Key& k : keys_) {
+    const DrawItem& it = items_[k.index];
     if (batches_.empty() || batches_.back().material != it.material || batches_.back().mesh != it.mesh ||
-        batches_.back().transparent != transparent) {
-      batches_.push_back({it.mesh, it.material, instances_.size(), 0, transparent});
+        batches_.back().transparent != k.transparent) {
+      batches_.push_back({it.mesh, it.material, instances_.size(), 0, k.transparent});
     }
     DrawInstance inst;
     inst.model = it.model;

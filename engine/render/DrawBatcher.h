@@ -1,5 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Material.h"
@@ -53,8 +56,18 @@ class DrawBatcher {
   static bool isTransparent(const Material& m);
 
  private:
+  struct Key {
+    bool transparent;
+    uint32_t shader;
+    const Material* material;
+    const Mesh* mesh;
+    float depth;  ///< negated view depth of transparent items (far first), else 0
+    uint32_t index;
+  };
   std::vector<DrawItem> items_;
-  std::vector<size_t> order_;
+  std::vector<Key> keys_;
+  std::unordered_map<const Material*, uint32_t> materialShader_;
+  std::unordered_map<std::string, uint32_t> shaderIds_;
   std::vector<DrawBatch> batches_;
   std::vector<DrawInstance> instances_;
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/Application.h"
 
+#include <exception>
+
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -115,7 +117,13 @@ int Application::run() {
   std::unique_ptr<FrameRunner> runner;
   if (!options_.headless) {
     if (hooks().windowed) {
-      runner = hooks().windowed(options_, world);
+      try {
+        runner = hooks().windowed(options_, world);
+      } catch (const std::exception& e) {
+        // No window could open (no display, no GL): one line saying why and what to do.
+        Log::error(e.what());
+        return 1;
+      }
     } else {
       Log::info("There is no window yet: running headless (pass --headless to say so).");
     }

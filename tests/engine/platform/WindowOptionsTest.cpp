@@ -34,7 +34,11 @@ TEST(WindowOptionsTest, ReadsTheWindowFlags) {
   EXPECT_EQ(o.screenshotFile, "out/shot.png");
   EXPECT_EQ(parse({"--benchmark", "600"}, o, error), WindowOptions::Parse::Taken);
   EXPECT_EQ(o.benchmarkFrames, 600);
+  EXPECT_EQ(parse({"--size=1024x768"}, o, error, &next), WindowOptions::Parse::Taken);
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(o.width, 1024);
   EXPECT_EQ(parse({"--headless"}, o, error), WindowOptions::Parse::NotMine);
+  EXPECT_EQ(parse({"--scene=Demo"}, o, error), WindowOptions::Parse::NotMine);
 }
 
 TEST(WindowOptionsTest, BadValuesSayWhatIsExpected) {
@@ -47,6 +51,7 @@ TEST(WindowOptionsTest, BadValuesSayWhatIsExpected) {
       {{"--size", "axb"}, "--size 1280x720"}, {{"--size"}, "got ''"},
       {{"--benchmark", "0"}, "at least 1"},   {{"--benchmark", "ten"}, "got 'ten'"},
       {{"--screenshot"}, "PNG file"},         {{"--screenshot", "--frames"}, "PNG file"},
+      {{"--fullscreen=yes"}, "takes no value"},
   };
   for (const Case& c : cases) {
     WindowOptions o;

@@ -115,6 +115,21 @@ TEST_F(RenderSystemTest, RedCubeOnBlack) {
   }
 }
 
+TEST_F(RenderSystemTest, OnlyTheFrontOfASurfaceIsDrawn) {
+  // A quad faces -z: seen from -z it shows, from behind it is culled away.
+  Camera& cam = camera({0, 0, -2});
+  GameObject& quad = h.object("quad");
+  MeshRenderer& r = quad.addComponent<MeshRenderer>();
+  r.mesh = PrimitiveType::Quad;
+  r.material = material(Color::red(), "unlit");
+  draw();
+  EXPECT_EQ(at(0.5f, 0.5f).r, 255);
+  cam.transform().setPosition({0, 0, 2});
+  cam.transform().setEulerAngles({0, 180, 0});
+  draw();
+  EXPECT_EQ(at(0.5f, 0.5f).r, 0);
+}
+
 TEST_F(RenderSystemTest, LitFacesFollowTheLightsDirection) {
   struct Case {
     const char* name;
