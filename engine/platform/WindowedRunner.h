@@ -42,7 +42,7 @@ class WindowedRunner final : public FrameRunner {
   // options' last frame (--frames with --screenshot, --benchmark) was drawn.
   bool frame(World& world, float delta) override;
   // 0, or 1 when a --screenshot could not be written.
-  int exitCode() const { return exitCode_; }
+  int exitCode() const override { return exitCode_; }
   const FrameStats& stats() const { return stats_; }
 
   // Makes every run of Application without --headless use a window with these options

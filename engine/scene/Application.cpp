@@ -160,7 +160,7 @@ int Application::run() {
       return 1;
     }
   }
-  return 0;
+  return runner->exitCode();
 }
 
 }  // namespace quench

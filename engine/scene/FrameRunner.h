@@ -13,6 +13,9 @@ class FrameRunner {
   // Runs one frame of `delta` seconds; returns false when the run should end (quit asked,
   // window closed).
   virtual bool frame(World& world, float delta) = 0;
+  // The process exit status the run ends with (a windowed run whose screenshot could not be
+  // written says 1).
+  virtual int exitCode() const { return 0; }
 };
 
 }  // namespace quench
