@@ -25,26 +25,26 @@ namespace quench::game {
 void installEngineSystems(World& world, bool openAudioDevice) {
   // Physics steps first; animation, particles (which ray-cast into the stepped world) and
   // navigation follow in the late step; the canvases draw before the GUI pass.
-  if (!world.system<PhysicsWorld>()) world.addSystem<PhysicsWorld>();
-  if (!world.system<NavigationSystem>()) world.addSystem<NavigationSystem>();
-  if (!world.system<AnimationSystem>()) world.addSystem<AnimationSystem>();
-  if (!world.system<ParticleSimulation>()) world.addSystem<ParticleSimulation>();
-  if (!world.system<AudioSystem>()) {
+  if (!world.findSystem<PhysicsWorld>()) world.addSystem<PhysicsWorld>();
+  if (!world.findSystem<NavigationSystem>()) world.addSystem<NavigationSystem>();
+  if (!world.findSystem<AnimationSystem>()) world.addSystem<AnimationSystem>();
+  if (!world.findSystem<ParticleSimulation>()) world.addSystem<ParticleSimulation>();
+  if (!world.findSystem<AudioSystem>()) {
     AudioSettings audio;
     audio.openDevice = openAudioDevice;
     world.addSystem<AudioSystem>(audio);
   }
-  if (!world.system<UiSystem>()) world.addSystem<UiSystem>();
-  if (!world.system<GuiSystem>()) world.addSystem<GuiSystem>();
+  if (!world.findSystem<UiSystem>()) world.addSystem<UiSystem>();
+  if (!world.findSystem<GuiSystem>()) world.addSystem<GuiSystem>();
   // A shown ad covers everything, so it draws last.
-  if (!world.system<adnet::AdOverlay>()) world.addSystem<adnet::AdOverlay>();
+  if (!world.findSystem<adnet::AdOverlay>()) world.addSystem<adnet::AdOverlay>();
 }
 
 void installGame(bool sound) {
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
     // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
-    if (!world.system<Platform>())
+    if (!world.findSystem<Platform>())
       world.addSystem<Platform>(world, options.headless ? PlatformSettings::headless() : PlatformSettings{});
     if (options.level) {
       if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {

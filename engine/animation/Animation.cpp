@@ -196,7 +196,7 @@ void Animation::start() {
 }
 
 void Animation::onEnable() {
-  if (auto* system = world().system<AnimationSystem>()) {
+  if (auto* system = world().findSystem<AnimationSystem>()) {
     system->add(*this);
   } else {
     Log::error("Animation on \"" + gameObject().name() +
@@ -206,7 +206,7 @@ void Animation::onEnable() {
 }
 
 void Animation::onDisable() {
-  if (auto* system = world().system<AnimationSystem>()) system->remove(*this);
+  if (auto* system = world().findSystem<AnimationSystem>()) system->remove(*this);
 }
 
 Animation::Blend& Animation::blendFor(Transform* t) {

@@ -538,7 +538,7 @@ void Animator::applyClip(const State& s, float previousTime, float time) {
 void Animator::awake() { compiled_ = false; }
 
 void Animator::onEnable() {
-  if (auto* system = world().system<AnimationSystem>()) {
+  if (auto* system = world().findSystem<AnimationSystem>()) {
     system->add(*this);
   } else {
     Log::error(where() +
@@ -548,7 +548,7 @@ void Animator::onEnable() {
 }
 
 void Animator::onDisable() {
-  if (auto* system = world().system<AnimationSystem>()) system->remove(*this);
+  if (auto* system = world().findSystem<AnimationSystem>()) system->remove(*this);
 }
 
 }  // namespace quench

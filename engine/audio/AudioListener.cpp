@@ -9,11 +9,11 @@ namespace quench {
 QUENCH_COMPONENT(AudioListener) {}
 
 void AudioListener::onEnable() {
-  if (auto* a = world().system<AudioSystem>()) a->addListener(*this);
+  if (auto* a = world().findSystem<AudioSystem>()) a->addListener(*this);
 }
 
 void AudioListener::onDisable() {
-  if (auto* a = world().system<AudioSystem>()) a->removeListener(*this);
+  if (auto* a = world().findSystem<AudioSystem>()) a->removeListener(*this);
 }
 
 }  // namespace quench

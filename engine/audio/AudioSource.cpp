@@ -27,7 +27,7 @@ QUENCH_COMPONENT(AudioSource) {
 namespace {
 
 AudioSystem* systemFor(AudioSource& s, bool& warned) {
-  AudioSystem* a = s.world().system<AudioSystem>();
+  AudioSystem* a = s.world().findSystem<AudioSystem>();
   if (!a && !warned) {
     warned = true;
     Log::error("AudioSource on " + s.gameObject().path() +
@@ -62,7 +62,7 @@ void AudioSource::playOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
 
 void AudioSource::stop() {
   if (!sounding()) return;
-  if (AudioSystem* sys = world().system<AudioSystem>()) sys->stopped(*this, AudioEventKind::Stop);
+  if (AudioSystem* sys = world().findSystem<AudioSystem>()) sys->stopped(*this, AudioEventKind::Stop);
   main_.reset();
   oneShots_.clear();
   paused_ = false;
@@ -71,13 +71,13 @@ void AudioSource::stop() {
 void AudioSource::pause() {
   if (paused_) return;
   paused_ = true;
-  if (AudioSystem* sys = world().system<AudioSystem>()) sys->paused(*this, true);
+  if (AudioSystem* sys = world().findSystem<AudioSystem>()) sys->paused(*this, true);
 }
 
 void AudioSource::unPause() {
   if (!paused_) return;
   paused_ = false;
-  if (AudioSystem* sys = world().system<AudioSystem>()) sys->paused(*this, false);
+  if (AudioSystem* sys = world().findSystem<AudioSystem>()) sys->paused(*this, false);
 }
 
 void AudioSource::onEnable() {

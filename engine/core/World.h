@@ -100,7 +100,7 @@ class World {
     return ref;
   }
   template <class S>
-  S* system() const {
+  S* findSystem() const {
     for (auto& [type, s] : systems_)
       if (type == typeid(S)) return static_cast<S*>(s.get());
     return nullptr;

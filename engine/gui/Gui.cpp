@@ -12,7 +12,7 @@ constexpr Color kDefaultBox{0, 0, 0, 0.5f};
 }  // namespace
 
 Gui* Gui::of(const World& world) {
-  GuiSystem* s = world.system<GuiSystem>();
+  GuiSystem* s = world.findSystem<GuiSystem>();
   return s ? &s->gui() : nullptr;
 }
 

@@ -36,11 +36,11 @@ void GuiText::draw(Painter& painter, Vector2 screen) const {
 }
 
 void GuiText::onEnable() {
-  if (auto* g = world().system<GuiSystem>()) g->addElement(*this);
+  if (auto* g = world().findSystem<GuiSystem>()) g->addElement(*this);
 }
 
 void GuiText::onDisable() {
-  if (auto* g = world().system<GuiSystem>()) g->removeElement(*this);
+  if (auto* g = world().findSystem<GuiSystem>()) g->removeElement(*this);
 }
 
 }  // namespace quench

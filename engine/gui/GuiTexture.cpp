@@ -30,11 +30,11 @@ void GuiTexture::draw(Painter& painter, Vector2 screen) const {
 }
 
 void GuiTexture::onEnable() {
-  if (auto* g = world().system<GuiSystem>()) g->addElement(*this);
+  if (auto* g = world().findSystem<GuiSystem>()) g->addElement(*this);
 }
 
 void GuiTexture::onDisable() {
-  if (auto* g = world().system<GuiSystem>()) g->removeElement(*this);
+  if (auto* g = world().findSystem<GuiSystem>()) g->removeElement(*this);
 }
 
 }  // namespace quench

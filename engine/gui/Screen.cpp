@@ -12,12 +12,12 @@ void Screen::setSize(int width, int height) {
 }
 
 Vector2 Screen::sizeOf(const World& world) {
-  if (const Screen* s = world.system<Screen>()) return s->size();
+  if (const Screen* s = world.findSystem<Screen>()) return s->size();
   return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
 }
 
 Painter* Screen::painterOf(const World& world) {
-  const Screen* s = world.system<Screen>();
+  const Screen* s = world.findSystem<Screen>();
   return s ? s->painter() : nullptr;
 }
 

@@ -101,7 +101,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 void NavMeshAgent::onEnable() {
-  if (auto* system = world().system<NavigationSystem>()) {
+  if (auto* system = world().findSystem<NavigationSystem>()) {
     system->addAgent(*this);
   } else {
     Log::error("NavMeshAgent on \"" + gameObject().name() +

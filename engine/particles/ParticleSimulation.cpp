@@ -18,7 +18,7 @@ ParticleSimulation::~ParticleSimulation() {
 }
 
 ParticleSimulation* ParticleSimulation::of(const Component& c) {
-  if (auto* s = c.world().system<ParticleSimulation>()) return s;
+  if (auto* s = c.world().findSystem<ParticleSimulation>()) return s;
   Log::error(c.type().name + " on \"" + c.gameObject().name() +
              "\" will not move: the world has no ParticleSimulation system. Add one with "
              "world.addSystem<ParticleSimulation>().");

@@ -97,7 +97,7 @@ void ParticleSystem::spawn(int count) {
 }
 
 void ParticleSystem::simulate(float dt) {
-  PhysicsWorld* physics = collision ? world().system<PhysicsWorld>() : nullptr;
+  PhysicsWorld* physics = collision ? world().findSystem<PhysicsWorld>() : nullptr;
   const Vector3 gravity = (physics ? physics->gravity() : Vector3{0, -9.81f, 0}) * gravityModifier;
 
   struct Hit {

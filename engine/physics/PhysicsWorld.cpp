@@ -147,7 +147,7 @@ void PhysicsWorld::setGravity(Vector3 g) {
 }
 
 PhysicsWorld* PhysicsWorld::of(const Component& c) {
-  if (PhysicsWorld* p = c.world().system<PhysicsWorld>()) return p;
+  if (PhysicsWorld* p = c.world().findSystem<PhysicsWorld>()) return p;
   Log::error(c.type().name + " on \"" + c.gameObject().name() +
              "\" takes no part in physics: the world has no PhysicsWorld system. Add one with "
              "world.addSystem<PhysicsWorld>() before creating physics components.");

@@ -24,7 +24,7 @@ struct PlatformSettings {
 };
 
 // The device as the game sees it: its identifier, opening store pages, quitting, keeping the
-// screen awake, and whether the window has focus. Find it with `world.system<Platform>()`.
+// screen awake, and whether the window has focus. Find it with `world.findSystem<Platform>()`.
 // Losing focus releases held input (the window backend does that) and is reported here; it
 // pauses nothing.
 class Platform final : public Subsystem {

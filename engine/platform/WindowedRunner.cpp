@@ -27,17 +27,17 @@ WindowedRunner::WindowedRunner(World& world, WindowOptions options) : options_(s
   window_ = Window::open(options_, error);
   if (!window_) throw WindowError(error);
 
-  renderer_ = world.system<RenderSystem>();
+  renderer_ = world.findSystem<RenderSystem>();
   if (!renderer_) renderer_ = &world.addSystem<RenderSystem>();
   if (!renderer_->init()) {
     window_.reset();
     throw WindowError("the renderer could not start (see the error lines above); run with --headless to play without a window");
   }
-  screen_ = world.system<Screen>();
+  screen_ = world.findSystem<Screen>();
   if (!screen_) screen_ = &world.addSystem<Screen>();
   previousPainter_ = screen_->painter();
   screen_->setPainter(&renderer_->painter());
-  platform_ = world.system<Platform>();
+  platform_ = world.findSystem<Platform>();
   if (!platform_) platform_ = &world.addSystem<Platform>(world);
 
   std::error_code ec;

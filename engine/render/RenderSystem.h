@@ -13,7 +13,7 @@
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/ImGuiPainter.h"
-#include "engine/render/Inspector.h"
+#include "engine/render/LiveEditor.h"
 #include "engine/render/RenderStats.h"
 
 namespace quench {
@@ -50,7 +50,7 @@ class RenderSystem final : public Subsystem {
 
   // The painter of the 2D pass, valid between beginFrame and endFrame.
   Painter& painter() { return painter_; }
-  Inspector& inspector() { return inspector_; }
+  LiveEditor& inspector() { return inspector_; }
   const RenderStats& stats() const { return stats_; }
   Vector2 drawableSize() const { return drawable_; }
 
@@ -86,7 +86,7 @@ class RenderSystem final : public Subsystem {
   DrawBatcher batcher_;
   ImGuiLayer imgui_;
   ImGuiPainter painter_;
-  Inspector inspector_;
+  LiveEditor inspector_;
   RenderStats stats_;
   RenderStats building_;
   std::vector<SpriteVertex> sprites_;

@@ -14,7 +14,7 @@ class World;
 // Connects scene files to the world's scene manager: installs the build list so that each
 // scene is read from its file when loaded (on a worker thread for asynchronous loads) and
 // built only once it has been read and checked whole. Added to the world as a system, so
-// behaviours reach the assets through world().system<SceneLoader>()->assets().
+// behaviours reach the assets through world().findSystem<SceneLoader>()->assets().
 class SceneLoader final : public Subsystem {
  public:
   explicit SceneLoader(World& world, std::shared_ptr<AssetDatabase> assets);

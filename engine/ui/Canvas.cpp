@@ -42,11 +42,11 @@ RectTransform::Layout Canvas::rootLayout(Vector2 screen) const {
 }
 
 void Canvas::onEnable() {
-  if (auto* ui = world().system<UiSystem>()) ui->addCanvas(*this);
+  if (auto* ui = world().findSystem<UiSystem>()) ui->addCanvas(*this);
 }
 
 void Canvas::onDisable() {
-  if (auto* ui = world().system<UiSystem>()) ui->removeCanvas(*this);
+  if (auto* ui = world().findSystem<UiSystem>()) ui->removeCanvas(*this);
 }
 
 }  // namespace quench

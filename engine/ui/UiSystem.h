@@ -12,7 +12,7 @@ class Canvas;
 
 // Draws the enabled canvases, through the painter of the world's Screen (engine/gui), and
 // runs their event system. Add it to the world before the GuiSystem (the GUI pass draws over
-// the UI) and after the renderer's own system (the UI draws over the scene). Without a
+// the UI) and after the renderer (the UI draws over the scene). Without a
 // painter nothing is drawn, and without a Screen the screen is 1280x720, but layout, hit
 // tests and taps work the same, which is how headless runs and tests use it.
 class UiSystem final : public Subsystem {

@@ -27,7 +27,7 @@ void fireHitScan(World& world, const Transform& camera, float accuracy, const As
   const float sy = world.random().range(-accuracy, accuracy);
   // Rotation only, not normalised: the push below scales with it.
   const Vector3 direction = camera.rotation() * Vector3{sx, sy, 1};
-  PhysicsWorld* physics = world.system<PhysicsWorld>();
+  PhysicsWorld* physics = world.findSystem<PhysicsWorld>();
   if (!physics) return;
   auto hit = physics->raycast(camera.position(), direction, 10000.0f);
   if (!hit) return;

@@ -13,7 +13,7 @@ namespace quench::adnet {
 Rect AdOverlay::closeRect(Vector2 size) { return Rect(size.x - 110, 30, 80, 80); }
 
 void AdOverlay::lateStep(World& world, float /*dt*/) {
-  AdSimulator* ads = world.system<AdSimulator>();
+  AdSimulator* ads = world.findSystem<AdSimulator>();
   if (!ads || !ads->showing()) return;
   const Input& input = world.input();
   const Vector2 size = Screen::sizeOf(world);
@@ -31,7 +31,7 @@ void AdOverlay::lateStep(World& world, float /*dt*/) {
 }
 
 void AdOverlay::render(World& world) {
-  AdSimulator* ads = world.system<AdSimulator>();
+  AdSimulator* ads = world.findSystem<AdSimulator>();
   Painter* painter = Screen::painterOf(world);
   const AdPresentation* ad = ads ? ads->showing() : nullptr;
   if (!painter || !ad) return;

@@ -26,7 +26,7 @@ AdSimulator::~AdSimulator() {
 }
 
 AdSimulator& AdSimulator::of(World& world) {
-  if (AdSimulator* existing = world.system<AdSimulator>()) return *existing;
+  if (AdSimulator* existing = world.findSystem<AdSimulator>()) return *existing;
   AdSimulationSettings settings;
   std::string error;
   if (std::optional<AdConfig> config = AdConfig::load(AdConfig::defaultPath(), error))

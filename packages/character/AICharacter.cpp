@@ -162,7 +162,7 @@ void AICharacter::update() {
 }
 
 bool AICharacter::canShoot(const GameObject& player, Vector3& hitPoint) const {
-  const PhysicsWorld* physics = world().system<PhysicsWorld>();
+  const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return false;
   const Vector3 eye = transform().position() + Vector3::up() * eyeHeight;
   const Vector3 aim = aimPoint(player);

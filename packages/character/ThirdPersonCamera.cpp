@@ -86,7 +86,7 @@ void ThirdPersonCamera::place(float blend) {
 
   float along = reach;
   blocked_ = false;
-  if (const PhysicsWorld* physics = world().system<PhysicsWorld>(); physics && reach > kEpsilon) {
+  if (const PhysicsWorld* physics = world().findSystem<PhysicsWorld>(); physics && reach > kEpsilon) {
     for (const RaycastHit& hit : physics->raycastAll(pivot, offset, reach)) {
       if (!hit.collider || belongsTo(*hit.collider, *t)) continue;
       along = std::clamp(hit.distance - wallMargin, std::min(minDistance, reach), reach);

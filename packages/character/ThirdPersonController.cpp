@@ -127,7 +127,7 @@ int ThirdPersonController::attack() {
   if (dead_ || cooldown_ > 0) return 0;
   cooldown_ = attackCooldown;
   CharacterAnimation::setTrigger(gameObject(), "Attack");
-  const PhysicsWorld* physics = world().system<PhysicsWorld>();
+  const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return 0;
 
   Transform& t = transform();

@@ -77,7 +77,7 @@ void VehicleController::destroyVehicle() {
 bool VehicleController::ensureVehicle() {
   Rigidbody* rb = getComponent<Rigidbody>();
   btRigidBody* body = rb && rb->isActiveAndEnabled() ? rb->bulletBody() : nullptr;
-  PhysicsWorld* physics = world().system<PhysicsWorld>();
+  PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!body || !physics) {
     if (!warned_) {
       Log::error("VehicleController on \"" + gameObject().name() +

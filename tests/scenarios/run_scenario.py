@@ -52,9 +52,9 @@ def check_expect_json(expect, state, failures):
 
 
 def check_python(path, state, mid, failures):
-    spec = importlib.util.spec_from_file_location("scenario_check", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("scenario_check", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
 
     def expect(ok, message):
         if not ok:

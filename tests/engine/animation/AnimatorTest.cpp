@@ -375,7 +375,7 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
   const Quaternion held = body->transform().localRotation();
   h.frames(30, kDt);
   EXPECT_EQ(body->transform().localRotation(), held);
-  EXPECT_EQ(h.world().system<AnimationSystem>()->animatorCount(), 0u);
+  EXPECT_EQ(h.world().findSystem<AnimationSystem>()->animatorCount(), 0u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct ValueOps;
 // components with their described fields (bool, int, float, string, vectors, rotations,
 // colours and enums edited live; references and assets shown), frame time, object count and
 // draw calls. Draws into the current Dear ImGui frame.
-class Inspector {
+class LiveEditor {
  public:
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }

@@ -1,4 +1,4 @@
-#include "engine/render/Inspector.h"
+#include "engine/render/LiveEditor.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -17,11 +17,11 @@
 
 namespace quench {
 
-GameObject* Inspector::selected() const { return dynamic_cast<GameObject*>(Object::resolve(selected_)); }
+GameObject* LiveEditor::selected() const { return dynamic_cast<GameObject*>(Object::resolve(selected_)); }
 
-void Inspector::select(const GameObject* object) { selected_ = object ? object->id() : ObjectId{}; }
+void LiveEditor::select(const GameObject* object) { selected_ = object ? object->id() : ObjectId{}; }
 
-void Inspector::draw(World& world, const RenderStats& stats, float frameSeconds) {
+void LiveEditor::draw(World& world, const RenderStats& stats, float frameSeconds) {
   smoothedFrame_ = smoothedFrame_ <= 0 ? frameSeconds : smoothedFrame_ * 0.95f + frameSeconds * 0.05f;
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(300, 460), ImGuiCond_FirstUseEver);
@@ -40,7 +40,7 @@ void Inspector::draw(World& world, const RenderStats& stats, float frameSeconds)
   if (!go) return;
   ImGui::SetNextWindowPos(ImVec2(320, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360, 520), ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Inspector")) {
+  if (ImGui::Begin("LiveEditor")) {
     bool active = go->activeSelf();
     if (ImGui::Checkbox("##active", &active)) go->setActive(active);
     ImGui::SameLine();
@@ -56,7 +56,7 @@ void Inspector::draw(World& world, const RenderStats& stats, float frameSeconds)
   ImGui::End();
 }
 
-void Inspector::drawTree(GameObject& object) {
+void LiveEditor::drawTree(GameObject& object) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (object.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
   if (object.id() == selected_) flags |= ImGuiTreeNodeFlags_Selected;
@@ -71,7 +71,7 @@ void Inspector::drawTree(GameObject& object) {
   }
 }
 
-void Inspector::drawComponent(Component& c, int index) {
+void LiveEditor::drawComponent(Component& c, int index) {
   ImGui::PushID(index);
   const ComponentType& type = c.type();
   const bool open = ImGui::CollapsingHeader(type.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
@@ -92,7 +92,7 @@ void Inspector::drawComponent(Component& c, int index) {
   ImGui::PopID();
 }
 
-bool Inspector::drawValue(const char* label, const ValueOps& ops, void* v, const FieldInfo* hints) {
+bool LiveEditor::drawValue(const char* label, const ValueOps& ops, void* v, const FieldInfo* hints) {
   const bool ranged = hints && hints->hasRange;
   switch (ops.kind) {
     case FieldKind::Bool: return ImGui::Checkbox(label, static_cast<bool*>(v));
