@@ -166,8 +166,6 @@ void World::destroy(Component& component, float delay) {
 
 void World::dontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().survivesLoads_ = true; }
 
-void World::setActiveImmediately(GameObject& object, bool active) { object.setActive(active); }
-
 // ---------------------------------------------------------------- activation and lifecycle
 
 void World::refreshActivation(GameObject& root) {

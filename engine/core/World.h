@@ -115,7 +115,6 @@ class World {
 
   // --- used by the scene loader and the engine's own components ---
   void unloadSceneObjects();  // destroys every object not marked to survive loads, now
-  void setActiveImmediately(GameObject& object, bool active);
   size_t behaviourCount(CallbackBit list) const;
 
  private:

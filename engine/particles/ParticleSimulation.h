@@ -16,6 +16,8 @@ class ParticleSimulation : public Subsystem {
   ~ParticleSimulation() override;
 
   void lateStep(World& world, float dt) override;
+  // Every enabled system on an active object, in the order they were enabled.
+  const std::vector<ParticleSystem*>& systems() const { return systems_; }
   size_t systemCount() const { return systems_.size(); }
 
   // The particle system of `c`'s world; logs an error naming `c` and returns nullptr if none.

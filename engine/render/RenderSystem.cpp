@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
@@ -123,10 +124,10 @@ void RenderSystem::render(World& world) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Particle systems have no list of their own to read, so they are gathered once per frame.
   particleSystems_.clear();
-  for (ParticleSystem* ps : world.findComponents<ParticleSystem>())
-    if (ps->isActiveAndEnabled() && ps->particleCount() > 0) particleSystems_.push_back(ps);
+  if (const ParticleSimulation* sim = world.findSystem<ParticleSimulation>())
+    for (ParticleSystem* ps : sim->systems())
+      if (ps->isActiveAndEnabled() && ps->particleCount() > 0) particleSystems_.push_back(ps);
   for (Camera* cam : Camera::allInDrawOrder(world)) drawCamera(world, *cam, settings);
   textures_.endFrame();
   meshes_.endFrame();

@@ -5,6 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/mission/LevelLayout.h"
 #include "game/state/GameConstants.h"
 
 namespace quench::game {
@@ -36,15 +37,10 @@ void newcollision::onParticleCollision(GameObject& other) {
   if (GameConstants::isGameOver) return;
   GameConstants::isGameOver = true;
   Log::info("firestop");
-  if (Levels) {
-    Transform* level = Levels->child(GameConstants::currentLevel - 1);
-    Transform* group = level ? level->child(0) : nullptr;
-    Transform* effect = group ? group->child(0) : nullptr;
-    if (effect) effect->gameObject().setActive(false);
-  }
+  if (Transform* effect = fireEffect(Levels)) effect->gameObject().setActive(false);
   Log::info("doittt");
   GameConstants::isfire = true;
-  if (GameObject* banner = WELLDONE.get()) banner->setActive(true);
+  setActive(WELLDONE, true);
   invoke("late", 2);
   other.setActive(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "game/enemies/Robot_Destroy.h"
+#include "game/mission/LevelLayout.h"
 #include "game/state/GameConstants.h"
 #include "packages/character/CharacterNotifications.h"
 
@@ -31,9 +32,6 @@ QUENCH_COMPONENT(GamePlayScript) {
 }
 
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->setActive(active);
-}
 Transform* childOf(const Ref<Transform>& parent, int index) { return parent ? parent->child(index) : nullptr; }
 }  // namespace
 
@@ -66,13 +64,8 @@ void GamePlayScript::shoot(bool flag) {
   if (OnSHoot.handlerCount() > 0) OnSHoot.raise(flag);
 }
 
-GameObject* GamePlayScript::levelObject() const {
-  Transform* level = childOf(Levels, GameConstants::currentLevel - 1);
-  return level ? &level->gameObject() : nullptr;
-}
-
 void GamePlayScript::loadLevel() {
-  if (GameObject* level = levelObject()) level->setActive(true);
+  if (Transform* level = currentLevel(Levels)) level->gameObject().setActive(true);
   Transform* spawn = childOf(spawnPoints, GameConstants::currentLevel - 1);
   if (spawn && player) {
     player->setPosition(spawn->position());
@@ -86,9 +79,7 @@ void GamePlayScript::EnemyDeath() {
   const int target = GameConstants::enemyCount[static_cast<size_t>(GameConstants::currentLevel - 1)];
   if (GameConstants::enemyKillCount == target && !GameConstants::isGameOver) {
     setActive(firedamage, true);
-    if (GameObject* level = levelObject()) {
-      if (Transform* fireGroup = level->transform().child(0)) fireGroup->gameObject().setActive(true);
-    }
+    if (Transform* group = fireGroup(Levels)) group->gameObject().setActive(true);
   }
 }
 

@@ -49,7 +49,6 @@ class GamePlayScript : public Behaviour {
   void loadLevel();
   Routine failAfterDeath();
   Routine showCar();
-  GameObject* levelObject() const;
 };
 
 }  // namespace quench::game

@@ -8,6 +8,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "game/menus/SceneLoading.h"
+#include "game/mission/LevelLayout.h"
 #include "game/state/GameConstants.h"
 #include "game/state/SavedProgress.h"
 
@@ -43,10 +44,6 @@ QUENCH_COMPONENT(UIScript) {
 }
 
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->setActive(active);
-}
-
 // Two digits at least, the sign before the digits: 5 -> "05", -2 -> "-02", -50 -> "-50".
 std::string twoDigits(int n) {
   char buf[16];

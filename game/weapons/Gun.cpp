@@ -95,7 +95,7 @@ void Gun::update() {
       svureload += dt;
     }
   }
-  const bool hasReload = anim && !_reload_.empty() && anim->clipCount() > 0;
+  const bool hasReload = anim && _Reload;
   if (hasReload) {
     if (svureload >= anim->clipLength(_reload_)) {
       Reload();

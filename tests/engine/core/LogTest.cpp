@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,21 +32,8 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quench-log-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+struct TempFolder : ::quench::testing::TempFolder {
+  TempFolder() : ::quench::testing::TempFolder("quench-log") {}
 };
 
 // Sends file descriptor 2 to a file while alive, to see what the log prints to standard error.
