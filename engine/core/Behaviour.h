@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 
 namespace quench {
 
@@ -78,6 +79,19 @@ class Behaviour : public Component {
   void cancelInvoke(std::string_view method);
   bool isInvoking(std::string_view method) const;
 
+  // Calls `member` on this behaviour whenever `event` is raised while the behaviour is enabled
+  // and active. Declare it once (in awake, or where the event first becomes known); declaring
+  // the same event and member again does nothing. It is dropped for good when the behaviour
+  // is destroyed, and skipped while it is disabled.
+  template <class T, class... Args>
+  void subscribe(Event<Args...>& event, void (T::*member)(Args...));
+  // The same for a handler that is not a member (it must not outlive what it captures).
+  template <class... Args>
+  void subscribe(Event<Args...>& event, std::function<void(Args...)> handler);
+  // Drops the subscription made for `event` and `member`, if any.
+  template <class T, class... Args>
+  void unsubscribe(Event<Args...>& event, void (T::*member)(Args...));
+
  private:
   friend class World;
   friend class Scheduler;
@@ -89,7 +103,35 @@ class Behaviour : public Component {
   // Position in each of the world's per-callback lists (-1 when absent).
   int32_t listSlot_[4] = {-1, -1, -1, -1};
   std::vector<RoutineId> routines_;
+  SubscriptionList subscriptions_;
 };
+
+template <class T, class... Args>
+void Behaviour::subscribe(Event<Args...>& event, void (T::*member)(Args...)) {
+  static_assert(std::is_base_of_v<Behaviour, T>, "subscribe a member of the behaviour itself");
+  const void* key = &event;
+  if (subscriptions_.find(key, &member, sizeof(member))) return;
+  Ref<T> self(static_cast<T*>(this));
+  auto s = std::make_unique<EventSubscription<Args...>>(event, [self, member](Args... a) {
+    if (T* t = self.get()) (t->*member)(a...);
+  });
+  s->setKey(key, &member, sizeof(member));
+  Subscription& added = subscriptions_.add(std::move(s));
+  if (live_) added.connect();
+}
+
+template <class... Args>
+void Behaviour::subscribe(Event<Args...>& event, std::function<void(Args...)> handler) {
+  auto s = std::make_unique<EventSubscription<Args...>>(event, std::move(handler));
+  s->setKey(&event, nullptr, 0);
+  Subscription& added = subscriptions_.add(std::move(s));
+  if (live_) added.connect();
+}
+
+template <class T, class... Args>
+void Behaviour::unsubscribe(Event<Args...>& event, void (T::*member)(Args...)) {
+  subscriptions_.remove(&event, &member, sizeof(member));
+}
 
 template <class Sig>
 using BehaviourMember = Sig Behaviour::*;

@@ -1,10 +1,13 @@
 #pragma once
-// A static multicast event:
+// A multicast event, static or a member:
 //
 //   static inline Event<bool> OnSHoot;
-//   OnSHoot.add(this, &Gun::Shoot);     // in onEnable
-//   OnSHoot.remove(this, &Gun::Shoot);  // in onDisable
+//   subscribe(OnSHoot, &Gun::Shoot);    // a behaviour, once (see Behaviour::subscribe)
 //   OnSHoot.raise(true);
+//
+// Behaviours subscribe through Behaviour::subscribe, which adds the handler while the
+// behaviour is enabled and drops it when it is disabled or destroyed. add/remove by hand are
+// for plain objects and tests.
 //
 // Handlers run in subscription order. A handler removed while the event is being raised is not
 // called afterwards in that raise; one added during a raise is first called by the next raise.
@@ -20,6 +23,16 @@ template <class... Args>
 class Event {
  public:
   using HandlerId = uint64_t;
+
+  Event() = default;
+  // A copy starts with no handlers: handlers belong to the event they were added to.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+  ~Event() { clear(); }
+
+  // Expires when the event is destroyed, so an owner of a handler id can tell whether the
+  // event is still there to remove it from.
+  std::weak_ptr<const void> lifetime() const { return alive_; }
 
   template <class T>
   HandlerId add(T* target, void (T::*member)(Args...)) {
@@ -95,6 +108,7 @@ class Event {
 
   std::vector<std::shared_ptr<Handler>> handlers_;
   HandlerId nextId_ = 0;
+  std::shared_ptr<const void> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace quench

@@ -228,10 +228,12 @@ void World::syncBehaviour(Behaviour& b) {
       b.startQueued_ = true;
       pendingStarts_.emplace_back(&b);
     }
+    b.subscriptions_.connectAll();
     if (mask & kCbOnEnable) b.onEnable();
   } else if (!want && b.live_) {
     b.live_ = false;
     removeFromLists(b);
+    b.subscriptions_.disconnectAll();
     if (mask & kCbOnDisable) b.onDisable();
   }
 }

@@ -35,18 +35,11 @@ namespace {
 Transform* childOf(const Ref<Transform>& parent, int index) { return parent ? parent->child(index) : nullptr; }
 }  // namespace
 
-void GamePlayScript::onEnable() {
-  character::CharacterNotifications::onAIDeath.add(this, &GamePlayScript::EnemyDeath);
-  Robot_Destroy::onSHootingRobotDeath.add(this, &GamePlayScript::EnemyDeath);
-  character::CharacterNotifications::onPlayerDeath.add(this, &GamePlayScript::playerDead);
-  UIScript::onLoadLevelData.add(this, &GamePlayScript::loadLevel);
-}
-
-void GamePlayScript::onDisable() {
-  character::CharacterNotifications::onAIDeath.remove(this, &GamePlayScript::EnemyDeath);
-  Robot_Destroy::onSHootingRobotDeath.remove(this, &GamePlayScript::EnemyDeath);
-  character::CharacterNotifications::onPlayerDeath.remove(this, &GamePlayScript::playerDead);
-  UIScript::onLoadLevelData.remove(this, &GamePlayScript::loadLevel);
+void GamePlayScript::awake() {
+  subscribe(character::CharacterNotifications::onAIDeath, &GamePlayScript::EnemyDeath);
+  subscribe(Robot_Destroy::onSHootingRobotDeath, &GamePlayScript::EnemyDeath);
+  subscribe(character::CharacterNotifications::onPlayerDeath, &GamePlayScript::playerDead);
+  subscribe(UIScript::onLoadLevelData, &GamePlayScript::loadLevel);
 }
 
 void GamePlayScript::start() {

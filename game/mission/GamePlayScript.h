@@ -36,8 +36,7 @@ class GamePlayScript : public Behaviour {
   Ref<GameObject> firedamage;
   int a = 0;  ///< 0 in robot form, 1 in vehicle form
 
-  void onEnable() override;
-  void onDisable() override;
+  void awake() override;
   void start() override;
 
   void shoot(bool flag);

@@ -9,11 +9,7 @@ namespace quench::game {
 
 QUENCH_COMPONENT(PlayerBulletReceiver) {}
 
-void PlayerBulletReceiver::onEnable() { Robot_Gun::onBulletHitPlayer.add(this, &PlayerBulletReceiver::takeHit); }
-
-void PlayerBulletReceiver::onDisable() {
-  Robot_Gun::onBulletHitPlayer.remove(this, &PlayerBulletReceiver::takeHit);
-}
+void PlayerBulletReceiver::awake() { subscribe(Robot_Gun::onBulletHitPlayer, &PlayerBulletReceiver::takeHit); }
 
 void PlayerBulletReceiver::takeHit(const character::DamageData& damage, bool hitReaction) {
   if (auto* health = gameObject().getComponent<character::Health>()) health->takeDamage(damage, hitReaction);

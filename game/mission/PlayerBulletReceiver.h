@@ -7,8 +7,7 @@ namespace quench::game {
 
 class PlayerBulletReceiver : public Behaviour {
  public:
-  void onEnable() override;
-  void onDisable() override;
+  void awake() override;
 
  private:
   void takeHit(const character::DamageData& damage, bool hitReaction);

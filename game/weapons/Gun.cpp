@@ -46,12 +46,9 @@ namespace {
 std::string clipName(const AssetRef<AnimationClip>& clip) { return clip ? clip->name : std::string(); }
 }  // namespace
 
-void Gun::onEnable() {
-  GamePlayScript::OnSHoot.add(this, &Gun::shootGun);
-  muzzle(false);
-}
+void Gun::awake() { subscribe(GamePlayScript::OnSHoot, &Gun::shootGun); }
 
-void Gun::onDisable() { GamePlayScript::OnSHoot.remove(this, &Gun::shootGun); }
+void Gun::onEnable() { muzzle(false); }
 
 void Gun::muzzle(bool on) {
   ParticleSystem* flash = MuzzleFlash ? MuzzleFlash->gameObject().getComponent<ParticleSystem>() : nullptr;

@@ -33,8 +33,8 @@ class Gun : public Behaviour {
   bool aim = false;
   int damage = 0;  ///< not read: a hit removes the robot's own sniperrifle_damage
 
+  void awake() override;
   void onEnable() override;
-  void onDisable() override;
   void update() override;
 
   void shootGun(bool flag);

@@ -62,7 +62,6 @@ Vector3 aimPoint(const GameObject& player) {
 void AICharacter::onEnable() { bindHealth(); }
 
 void AICharacter::onDisable() {
-  unbindHealth();
   // A switched-off AI stops where it is instead of walking on to its last destination.
   if (NavMeshAgent* agent = getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) agent->resetPath();
 }
@@ -77,19 +76,10 @@ void AICharacter::bindHealth() {
   Health* h = getComponent<Health>();
   if (!h) return;
   health_ = h;
-  h->onHitReaction.add(this, &AICharacter::onHitReaction);
-  h->onReceiveDamage.add(this, &AICharacter::onHealthDamaged);
-  h->onDead.add(this, &AICharacter::onHealthDead);
+  subscribe(h->onHitReaction, &AICharacter::onHitReaction);
+  subscribe(h->onReceiveDamage, &AICharacter::onHealthDamaged);
+  subscribe(h->onDead, &AICharacter::onHealthDead);
   if (h->isDead()) dead_ = true;
-}
-
-void AICharacter::unbindHealth() {
-  if (Health* h = health_.get()) {
-    h->onHitReaction.remove(this, &AICharacter::onHitReaction);
-    h->onReceiveDamage.remove(this, &AICharacter::onHealthDamaged);
-    h->onDead.remove(this, &AICharacter::onHealthDead);
-  }
-  health_.reset();
 }
 
 void AICharacter::onHitReaction(Health&, const HitReaction&) {

@@ -53,7 +53,6 @@ class AICharacter : public Behaviour {
 
  private:
   void bindHealth();
-  void unbindHealth();
   void onHitReaction(Health& health, const HitReaction& reaction);
   void onHealthDamaged(Health& health, const DamageData& damage);
   void onHealthDead(Health& health);

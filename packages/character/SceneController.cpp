@@ -7,11 +7,7 @@ namespace quench::character {
 
 QUENCH_COMPONENT(SceneController) { type.field("delay", &SceneController::delay).unit("s"); }
 
-void SceneController::onEnable() { CharacterNotifications::onPlayerDeath.add(this, &SceneController::handlePlayerDeath); }
-
-void SceneController::onDisable() {
-  CharacterNotifications::onPlayerDeath.remove(this, &SceneController::handlePlayerDeath);
-}
+void SceneController::awake() { subscribe(CharacterNotifications::onPlayerDeath, &SceneController::handlePlayerDeath); }
 
 void SceneController::handlePlayerDeath() {
   if (handled_) return;

@@ -18,8 +18,7 @@ class SceneController : public Behaviour {
 
   bool hasHandledPlayerDeath() const { return handled_; }
 
-  void onEnable() override;
-  void onDisable() override;
+  void awake() override;
 
  private:
   void handlePlayerDeath();

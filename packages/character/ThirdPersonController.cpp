@@ -44,7 +44,6 @@ Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void ThirdPersonController::onEnable() { bindHealth(); }
-void ThirdPersonController::onDisable() { unbindHealth(); }
 void ThirdPersonController::start() { bindHealth(); }
 
 void ThirdPersonController::bindHealth() {
@@ -52,18 +51,10 @@ void ThirdPersonController::bindHealth() {
   Health* h = getComponent<Health>();
   if (!h) return;
   health_ = h;
-  h->onReceiveDamage.add(this, &ThirdPersonController::onHealthDamaged);
-  h->onDead.add(this, &ThirdPersonController::onHealthDead);
+  subscribe(h->onReceiveDamage, &ThirdPersonController::onHealthDamaged);
+  subscribe(h->onDead, &ThirdPersonController::onHealthDead);
   // A controller enabled on a character that is already dead stays limp and silent.
   if (h->isDead()) dead_ = true;
-}
-
-void ThirdPersonController::unbindHealth() {
-  if (Health* h = health_.get()) {
-    h->onReceiveDamage.remove(this, &ThirdPersonController::onHealthDamaged);
-    h->onDead.remove(this, &ThirdPersonController::onHealthDead);
-  }
-  health_.reset();
 }
 
 void ThirdPersonController::setAiming(bool aiming) {

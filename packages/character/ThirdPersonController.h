@@ -51,13 +51,11 @@ class ThirdPersonController : public Behaviour {
   Vector3 velocity() const { return velocity_; }
 
   void onEnable() override;
-  void onDisable() override;
   void start() override;
   void update() override;
 
  private:
   void bindHealth();
-  void unbindHealth();
   void onHealthDamaged(Health& health, const DamageData& damage);
   void onHealthDead(Health& health);
   Vector3 viewForward() const;
