@@ -12,8 +12,13 @@
 
 int main(int argc, char** argv) {
   quench::WindowOptions window;
+  quench::game::GameOptions game;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--autoplay") {
+      game.autoplay = true;
+      continue;
+    }
     std::string error;
     switch (window.parseFlag(argc, argv, i, error)) {
       case quench::WindowOptions::Parse::Taken:
@@ -35,13 +40,15 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(quench::LaunchOptions::usage().c_str(), stdout);
     std::fputs(quench::WindowOptions::usage(), stdout);
+    std::fputs(quench::game::GameOptions::usage(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("quench %s\n", QUENCH_VERSION);
     return 0;
   }
-  quench::game::installGame(!options.headless && window.sound);
+  game.sound = !options.headless && window.sound;
+  quench::game::installGame(game);
   if (!options.headless) {
     if (options.frames) window.frames = *options.frames;
     quench::WindowedRunner::install(window);

@@ -15,6 +15,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
 #include "engine/scene/StateDump.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/mission/UIScript.h"
 #include "game/state/GameConstants.h"
 #include "packages/adnet/AdOverlay.h"
@@ -40,8 +41,14 @@ void installEngineSystems(World& world, bool openAudioDevice) {
   if (!world.findSystem<adnet::AdOverlay>()) world.addSystem<adnet::AdOverlay>();
 }
 
-void installGame(bool sound) {
-  Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
+const char* GameOptions::usage() {
+  return "  --autoplay                 the autoplayer plays the running mission to its end with the\n"
+         "                             player's own controls, logging what it does\n";
+}
+
+void installGame(const GameOptions& game) {
+  const bool sound = game.sound;
+  Application::addStartupHook([sound, autoplay = game.autoplay](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
     // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
     if (!world.findSystem<Platform>())
@@ -55,6 +62,11 @@ void installGame(bool sound) {
       }
     }
     if (options.robot) GameConstants::currentRobot = *options.robot;
+    if (autoplay) {
+      GameObject& player = world.createObject("Autoplayer");
+      player.addComponent<Autoplayer>();
+      world.dontDestroyOnLoad(player);
+    }
   });
   // The kit's scene controller hands the player's death to the mission HUD.
   character::SceneController::onPlayerDeathHandled.add([] {

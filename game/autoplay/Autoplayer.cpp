@@ -1,0 +1,283 @@
+#include "game/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/mission/UIScript.h"
+#include "game/state/GameConstants.h"
+
+namespace quench::game {
+
+QUENCH_COMPONENT(Autoplayer) {
+  type.field("engageRange", &Autoplayer::engageRange).unit("m");
+  type.field("hoseRange", &Autoplayer::hoseRange).unit("m");
+  type.field("aimTolerance", &Autoplayer::aimTolerance).unit("degrees");
+  type.field("turnGain", &Autoplayer::turnGain);
+  type.field("tapInterval", &Autoplayer::tapInterval).unit("s");
+}
+
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+
+bool isShown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// The first usable on-screen control whose press or tap calls `method`.
+Button* controlCalling(const World& world, std::string_view method) {
+  for (Button* b : world.findComponents<Button>())
+    if (b->isInteractable() && (b->onClick.method == method || b->onPressed.method == method)) return b;
+  return nullptr;
+}
+
+float yawOf(const Vector3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }
+// Positive looks down, as the camera counts it.
+float pitchOf(const Vector3& v) {
+  const float flat = std::sqrt(v.x * v.x + v.z * v.z);
+  return -std::atan2(v.y, flat) * kRadToDeg;
+}
+float wrap(float degrees) {
+  while (degrees > 180) degrees -= 360;
+  while (degrees < -180) degrees += 360;
+  return degrees;
+}
+
+bool isInside(const Transform* t, const Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string Autoplayer::missionSummary() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "level %d in %.1f s of play", GameConstants::currentLevel,
+                world().time().time - startedAt_);
+  return text;
+}
+
+void Autoplayer::setActivity(const std::string& activity, const std::string& detail) {
+  if (activity == activity_) return;
+  activity_ = activity;
+  Log::info("autoplay: " + activity + (detail.empty() ? "" : " (" + detail + ")"));
+}
+
+void Autoplayer::update() {
+  World& w = world();
+  UIScript* hud = UIScript::instanse.get();
+  if (!hud) return;  // not a mission: nothing to play
+
+  if (isShown(hud->dia_success)) {
+    releaseControls();
+    setActivity("won", missionSummary());
+    return;
+  }
+  if (isShown(hud->dia_failed)) {
+    releaseControls();
+    setActivity("failed", missionSummary());
+    return;
+  }
+  if (isShown(hud->infoDia)) {
+    if (Button* ok = controlCalling(w, "BtnOk")) {
+      setActivity("briefing", "objective read, OK");
+      ok->click();
+      startedAt_ = w.time().time;
+    }
+    return;
+  }
+
+  GameObject* player = w.findWithTag("Player");
+  Camera* camera = Camera::main(w);
+  if (!player || !camera) {
+    releaseControls();
+    return;
+  }
+
+  Target target;
+  if (!chooseTarget(player->transform().position(), target)) {
+    releaseControls();
+    stopWalking();
+    setActivity("searching", "no enemy or fire in sight");
+    return;
+  }
+  setActivity(target.isFire ? "extinguish" : "fight",
+              target.isFire ? "the fire is open" : "target " + target.transform->gameObject().name());
+
+  const Vector3 me = player->transform().position();
+  Vector3 flat = target.aimPoint - me;
+  flat.y = 0;
+  const float distance = flat.length();
+  const bool aimed = lookAt(*camera, target.aimPoint);
+  const float range = target.isFire ? hoseRange : engageRange;
+  const bool visible = canSee(*camera, target);
+
+  if (distance > range || !visible) walkToward(player->transform(), *camera, target.aimPoint);
+  else stopWalking();
+
+  const bool shoot = !target.isFire && aimed && visible && distance <= range * 1.2f;
+  const bool spray = target.isFire && aimed && distance <= range * 1.5f;
+  // The fire control shoots once per press, so it is tapped as a player hammers it; the
+  // hose sprays while held.
+  tapTimer_ -= w.time().unscaledDeltaTime;
+  if (fireHeld_) hold("shoot", false);
+  else if (shoot && tapTimer_ <= 0) {
+    hold("shoot", true);
+    tapTimer_ = tapInterval;
+  }
+  hold("EnableHose", spray);
+}
+
+bool Autoplayer::chooseTarget(const Vector3& from, Target& out) const {
+  const World& w = world();
+  {
+    // An open fire is one whose collider (named "fire", the one the water must reach) shows.
+    GameObject* best = nullptr;
+    float bestDistance = 1e30f;
+    for (Collider* c : w.findComponents<Collider>()) {
+      GameObject& go = c->gameObject();
+      if (go.name() != "fire" || !go.activeInHierarchy()) continue;
+      const float d = (go.transform().position() - from).length();
+      if (d < bestDistance) bestDistance = d, best = &go;
+    }
+    if (best) {
+      out.transform = &best->transform();
+      out.aimPoint = best->transform().position();
+      out.isFire = true;
+      return true;
+    }
+  }
+  GameObject* best = nullptr;
+  float bestDistance = 1e30f;
+  for (GameObject* e : w.findAllWithTag("Enemy")) {
+    const float d = (e->transform().position() - from).length();
+    if (d < bestDistance) bestDistance = d, best = e;
+  }
+  if (!best) return false;
+  out.transform = &best->transform();
+  out.aimPoint = best->transform().position() + Vector3::up() * 1.0f;
+  out.isFire = false;
+  return true;
+}
+
+bool Autoplayer::lookAt(const Camera& camera, const Vector3& point) {
+  const Transform& eye = camera.transform();
+  const Vector3 want = point - eye.position();
+  const Vector3 have = eye.forward();
+  const float yawError = wrap(yawOf(want) - yawOf(have));
+  const float pitchError = pitchOf(want) - pitchOf(have);
+  Input& input = world().input();
+  // Pointer motion the way a hand gives it: quick when far off, fine near the target.
+  input.setAxis("Mouse X", std::clamp(yawError * turnGain, -12.0f, 12.0f));
+  input.setAxis("Mouse Y", std::clamp(-pitchError * turnGain, -8.0f, 8.0f));
+  return std::fabs(yawError) < aimTolerance && std::fabs(pitchError) < aimTolerance * 2;
+}
+
+void Autoplayer::walkToward(const Transform& player, const Camera& camera, const Vector3& destination) {
+  const World& w = world();
+  const float dt = w.time().deltaTime;
+  const Vector3 me = player.position();
+  Vector3 next = destination;
+  if (const auto* nav = w.findSystem<NavigationSystem>()) {
+    const auto path = nav->calculatePath(me, destination);
+    // The first corner far enough ahead to walk to.
+    for (size_t i = 1; i < path.size(); ++i) {
+      Vector3 d = path[i] - me;
+      d.y = 0;
+      if (d.length() > 0.4f) {
+        next = path[i];
+        break;
+      }
+    }
+  }
+  Vector3 dir = next - me;
+  dir.y = 0;
+  if (dir.length() < 1e-3f) {
+    stopWalking();
+    return;
+  }
+  dir = dir.normalized();
+
+  // Stuck against something: step aside for a moment.
+  stuckTimer_ += dt;
+  if (stuckTimer_ > 1.5f) {
+    Vector3 moved = me - lastCheckPosition_;
+    moved.y = 0;
+    if (moved.length() < 0.5f && sidestepTimer_ <= 0) {
+      sidestepTimer_ = 1.0f;
+      sidestepSign_ = -sidestepSign_;
+    }
+    lastCheckPosition_ = me;
+    stuckTimer_ = 0;
+  }
+  if (sidestepTimer_ > 0) {
+    sidestepTimer_ -= dt;
+    dir = (dir + Vector3::cross(Vector3::up(), dir) * (1.5f * sidestepSign_)).normalized();
+  }
+
+  // The stick is read relative to where the camera looks.
+  Vector3 forward = camera.transform().forward();
+  forward.y = 0;
+  forward = forward.length() > 1e-3f ? forward.normalized() : Vector3{0, 0, 1};
+  const Vector3 right = Vector3::cross(Vector3::up(), forward);
+  Input& input = world().input();
+  input.setAxis("Horizontal", Vector3::dot(dir, right));
+  input.setAxis("Vertical", Vector3::dot(dir, forward));
+}
+
+void Autoplayer::stopWalking() {
+  Input& input = world().input();
+  input.setAxis("Horizontal", 0);
+  input.setAxis("Vertical", 0);
+}
+
+bool Autoplayer::canSee(const Camera& camera, const Target& target) const {
+  const auto* physics = world().findSystem<PhysicsWorld>();
+  if (!physics || !target.transform) return true;
+  const Vector3 eye = camera.transform().position();
+  const Vector3 to = target.aimPoint - eye;
+  const float distance = to.length();
+  if (distance < 1e-3f) return true;
+  auto hits = physics->raycastAll(eye, to / distance, distance + 0.5f);
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  for (const auto& hit : hits) {
+    const Transform* hitT = hit.collider ? &hit.collider->transform() : nullptr;
+    if (isInside(hitT, *target.transform)) return true;
+    if (hitT && hitT->gameObject().tag() == "Player") continue;
+    if (hit.collider && hit.collider->isTrigger) continue;
+    if (hit.distance < distance - 0.5f) return false;
+  }
+  return true;
+}
+
+void Autoplayer::hold(const char* method, bool down) {
+  bool& held = std::string_view(method) == "shoot" ? fireHeld_ : hoseHeld_;
+  if (down == held) return;
+  Button* control = controlCalling(world(), method);
+  if (!control) return;
+  if (down) control->pointerDown();
+  else control->pointerUp();
+  held = down;
+}
+
+void Autoplayer::releaseControls() {
+  hold("shoot", false);
+  hold("EnableHose", false);
+  Input& input = world().input();
+  input.setAxis("Mouse X", 0);
+  input.setAxis("Mouse Y", 0);
+  stopWalking();
+}
+
+}  // namespace quench::game
