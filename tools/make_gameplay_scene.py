@@ -116,11 +116,12 @@ def hud():
                                     comp("Joystick", handle="/Canvas/RobotControls/Joystick/Handle", radius=100)],
             children=[obj("Handle", components=[centred((0, 0), (110, 110)), comp("Image", color="#ffffff80",
                                                                                    raycastTarget=False)])]),
-        # Dragging on the right half of the screen turns the camera.
-        obj("LookPad", components=[rect((0.5, 0.25), (1, 0.8)), comp("Image", color="#ffffff08"),
+        # Dragging on the right half of the screen turns the camera: a touch area, not a picture,
+        # so its image and knob are clear.
+        obj("LookPad", components=[rect((0.5, 0.25), (1, 0.8)), comp("Image", color="#ffffff00"),
                                    comp("Joystick", handle="/Canvas/RobotControls/LookPad/Knob", radius=160,
                                         horizontalAxis="Mouse X", verticalAxis="Mouse Y")],
-            children=[obj("Knob", components=[centred((0, 0), (60, 60)), comp("Image", color="#ffffff20",
+            children=[obj("Knob", components=[centred((0, 0), (60, 60)), comp("Image", color="#ffffff00",
                                                                                raycastTarget=False)])]),
         button("FireButton", rect((1, 0), (1, 0), (-150, 150), (170, 170)), "FIRE", "#c0392bcc",
                pressed=(GAME, "GamePlayScript", "shoot", True), released=(GAME, "GamePlayScript", "shoot", False)),

@@ -161,7 +161,7 @@ void RenderSystem::drawCamera(World& world, Camera& camera, const RenderSettings
   const Vector3 eye = camera.transform().position();
   drawBatches(world, vp, view, eye, settings);
   drawParticles(world, vp, view, camera, settings);
-  drawTextMeshes(world, vp, view, settings);
+  drawTextMeshes(world, vp, view, camera.transform().rotation(), settings);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -382,7 +382,8 @@ void RenderSystem::drawParticles(World&, const Matrix4& vp, const Matrix4& view,
   glDisable(GL_BLEND);
 }
 
-void RenderSystem::drawTextMeshes(World& world, const Matrix4& vp, const Matrix4& view, const RenderSettings& s) {
+void RenderSystem::drawTextMeshes(World& world, const Matrix4& vp, const Matrix4& view, Quaternion cameraRotation,
+                                  const RenderSettings& s) {
   sprites_.clear();
   for (TextMesh* tm : ActiveList<TextMesh>::all()) {
     if (&tm->world() != &world || tm->text.empty() || tm->characterSize <= 0) continue;
@@ -410,7 +411,9 @@ void RenderSystem::drawTextMeshes(World& world, const Matrix4& vp, const Matrix4
     // The anchor point of the block, in glyph pixels from its top-left corner, y down.
     const float ax = blockW * 0.5f * static_cast<float>(col);
     const float ay = blockH * 0.5f * static_cast<float>(row);
-    const Matrix4 model = localToWorld(tm->transform());
+    const Transform& t = tm->transform();
+    const Matrix4 model =
+        tm->faceCamera ? Matrix4::trs(t.position(), cameraRotation, t.lossyScale()) : localToWorld(t);
     const Color c = tm->color;
     float y = 0;
     for (auto& [line, width] : lines) {

@@ -72,7 +72,8 @@ class RenderSystem final : public Subsystem {
   void drawBatches(World& world, const Matrix4& vp, const Matrix4& view, Vector3 cameraPos, const RenderSettings& s);
   void drawParticles(World& world, const Matrix4& vp, const Matrix4& view, const Camera& camera,
                      const RenderSettings& s);
-  void drawTextMeshes(World& world, const Matrix4& vp, const Matrix4& view, const RenderSettings& s);
+  void drawTextMeshes(World& world, const Matrix4& vp, const Matrix4& view, Quaternion cameraRotation,
+                      const RenderSettings& s);
   void drawSprites(GlProgram& program, const std::vector<SpriteVertex>& vertices, uint32_t texture);
   GlProgram& programFor(const Material& m);
 

@@ -12,6 +12,7 @@ QUENCH_COMPONENT(TextMesh) {
   type.field("anchor", &TextMesh::anchor)
       .names({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
               "LowerCenter", "LowerRight"});
+  type.field("faceCamera", &TextMesh::faceCamera);
 }
 
 TextMesh::~TextMesh() { ActiveList<TextMesh>::remove(*this); }

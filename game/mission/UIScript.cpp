@@ -61,6 +61,8 @@ void UIScript::start() {
   world().time().timeScale = 1;
   UpdateUIEnemyCount();
   timeVal = GameConstants::TimeForLevels[static_cast<size_t>(GameConstants::currentLevel - 1)];
+  // The briefing already shows the time the mission gives, though the countdown holds.
+  setBothTexts(TimeText, TimeText1, FormatTime(timeVal));
   ShowInfo(GameConstants::objectiveStrings[static_cast<size_t>(GameConstants::currentLevel - 1)], 0);
 }
 

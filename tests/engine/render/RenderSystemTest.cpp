@@ -246,6 +246,27 @@ TEST_F(RenderSystemTest, TextParticlesAndSkyLeaveMarks) {
   EXPECT_EQ(litPixels(), width() * height());  // the sky fills the view
 }
 
+TEST_F(RenderSystemTest, LabelsFacingTheCameraReadTheSameFromBehindAndSideOn) {
+  camera({0, 0, -5});
+  TextMesh& label = h.object("label").addComponent<TextMesh>();
+  label.text = "HP 50";
+  label.characterSize = 1;
+  draw();
+  const auto front = pixels_;
+  ASSERT_GT(litPixels(), 50);
+  for (float yaw : {90.0f, 180.0f}) {
+    label.transform().setRotation(Quaternion::euler(0, yaw, 0));
+    draw();
+    EXPECT_EQ(pixels_, front) << "turned by " << yaw << " degrees, the label still faces the camera";
+  }
+  label.faceCamera = false;
+  draw();
+  EXPECT_NE(pixels_, front) << "fixed to its object, the label reads mirrored from behind";
+  label.transform().setRotation(Quaternion::euler(0, 90, 0));
+  draw();
+  EXPECT_LT(litPixels(), 10) << "and edge-on from the side";
+}
+
 TEST_F(RenderSystemTest, ScreenshotsAreWrittenAsPng) {
   camera({0, 0, -3}, Color::blue());
   cube({0, 0, 0}, material(Color::red(), "unlit"));

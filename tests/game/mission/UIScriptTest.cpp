@@ -21,7 +21,8 @@ TEST_F(HudTest, BriefingShowsObjectiveAndHoldsTheCountdownUntilOk) {
   EXPECT_EQ(hud->infoText->text, GameConstants::objectiveStrings[0]);
   EXPECT_EQ(counterText(), "0 / 1");
   EXPECT_FLOAT_EQ(hud->remainingTime(), 130);
-  EXPECT_EQ(hud->TimeText->text, "") << "the countdown text is first written once it runs";
+  EXPECT_EQ(hud->TimeText->text, "02:10:00") << "the briefing shows the level's whole time, held";
+  EXPECT_EQ(hud->TimeText1->text, "02:10:00");
   hud->BtnOk();
   EXPECT_FALSE(active(hud->infoDia));
   EXPECT_TRUE(GameConstants::isGameStarted);
