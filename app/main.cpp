@@ -15,11 +15,12 @@ int main(int argc, char** argv) {
   quench::game::GameOptions game;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--autoplay") {
-      game.autoplay = true;
-      continue;
-    }
     std::string error;
+    if (game.parseFlag(argc, argv, i, error)) {
+      if (error.empty()) continue;
+      std::fprintf(stderr, "quench: %s\n", error.c_str());
+      return 2;
+    }
     switch (window.parseFlag(argc, argv, i, error)) {
       case quench::WindowOptions::Parse::Taken:
         break;

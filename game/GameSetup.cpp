@@ -1,5 +1,7 @@
 #include "game/GameSetup.h"
 
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationSystem.h"
@@ -43,12 +45,42 @@ void installEngineSystems(World& world, bool openAudioDevice) {
 
 const char* GameOptions::usage() {
   return "  --autoplay                 the autoplayer plays the running mission to its end with the\n"
-         "                             player's own controls, logging what it does\n";
+         "                             player's own controls, logging what it does\n"
+         "  --record-script FILE       with --autoplay: write the input it gives as a script\n";
+}
+
+bool GameOptions::parseFlag(int argc, char** argv, int& i, std::string& error) {
+  const std::string flag = argv[i];
+  if (flag == "--autoplay") {
+    autoplay = true;
+    return true;
+  }
+  if (flag == "--record-script" || flag.rfind("--record-script=", 0) == 0) {
+    if (flag != "--record-script") recordScript = flag.substr(16);
+    else if (i + 1 < argc) recordScript = argv[++i];
+    if (recordScript.empty()) error = "--record-script needs a file to write the script to";
+    return true;
+  }
+  return false;
 }
 
 void installGame(const GameOptions& game) {
   const bool sound = game.sound;
-  Application::addStartupHook([sound, autoplay = game.autoplay](const LaunchOptions& options, World& world) {
+  if (game.autoplay) {
+    auto autoplayer = std::make_shared<Autoplayer>();
+    std::shared_ptr<std::ofstream> recording;
+    if (!game.recordScript.empty()) {
+      recording = std::make_shared<std::ofstream>(game.recordScript);
+      if (*recording) {
+        *recording << "# Played by the autoplayer (quench --autoplay --record-script); input only.\n";
+        autoplayer->recordTo(recording.get());
+      } else {
+        Log::error("--record-script: cannot write \"" + game.recordScript + "\"; check the folder exists and is writable");
+      }
+    }
+    Application::addFrameHook([autoplayer, recording](World& world) { autoplayer->beforeFrame(world); });
+  }
+  Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
     // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
     if (!world.findSystem<Platform>())
@@ -62,11 +94,6 @@ void installGame(const GameOptions& game) {
       }
     }
     if (options.robot) GameConstants::currentRobot = *options.robot;
-    if (autoplay) {
-      GameObject& player = world.createObject("Autoplayer");
-      player.addComponent<Autoplayer>();
-      world.dontDestroyOnLoad(player);
-    }
   });
   // The kit's scene controller hands the player's death to the mission HUD.
   character::SceneController::onPlayerDeathHandled.add([] {

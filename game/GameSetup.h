@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace quench {
 class World;
@@ -17,6 +18,11 @@ void installEngineSystems(World& world, bool openAudioDevice);
 struct GameOptions {
   bool sound = true;      ///< false keeps the audio device closed (--no-sound, headless runs)
   bool autoplay = false;  ///< --autoplay: the autoplayer plays every mission that runs
+  std::string recordScript;  ///< --record-script FILE: the autoplayer's input, written as a script
+
+  // Takes the game's flag at argv[i] (and its value, moving i on); false if it is not one.
+  // A flag missing its value sets `error`.
+  bool parseFlag(int argc, char** argv, int& i, std::string& error);
   static const char* usage();
 };
 void installGame(const GameOptions& options);

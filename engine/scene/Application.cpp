@@ -23,6 +23,7 @@ namespace {
 
 struct Hooks {
   std::vector<Application::StartupHook> startup;
+  std::vector<Application::FrameHook> beforeFrame;
   Application::RunnerFactory windowed;
   LaunchOptions current;
 };
@@ -51,7 +52,11 @@ struct CurrentOptions {
 }  // namespace
 
 void Application::addStartupHook(StartupHook hook) { hooks().startup.push_back(std::move(hook)); }
-void Application::clearStartupHooks() { hooks().startup.clear(); }
+void Application::addFrameHook(FrameHook hook) { hooks().beforeFrame.push_back(std::move(hook)); }
+void Application::clearStartupHooks() {
+  hooks().startup.clear();
+  hooks().beforeFrame.clear();
+}
 void Application::setWindowedRunner(RunnerFactory factory) { hooks().windowed = std::move(factory); }
 const LaunchOptions& Application::current() { return hooks().current; }
 
@@ -137,6 +142,7 @@ int Application::run() {
   auto frame = [&](float delta) {
     if (budget && framesRun >= *budget) return false;
     ++framesRun;
+    for (auto& hook : hooks().beforeFrame) hook(world);
     return runner->frame(world, delta);
   };
 

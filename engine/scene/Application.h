@@ -19,6 +19,9 @@ class Application {
   using StartupHook = std::function<void(const LaunchOptions& options, World& world)>;
   // Makes the runner of a run with a window.
   using RunnerFactory = std::function<std::unique_ptr<FrameRunner>(const LaunchOptions& options, World& world)>;
+  // Runs before every frame, at the point where a script's commands run: a driver that plays
+  // as a player would (the autoplayer) feeds its input here.
+  using FrameHook = std::function<void(World& world)>;
 
   static constexpr long kDefaultHeadlessFrames = 600;  ///< without --frames or --script
 
@@ -29,6 +32,8 @@ class Application {
   int run();
 
   static void addStartupHook(StartupHook hook);
+  static void addFrameHook(FrameHook hook);
+  // Forgets the startup and frame hooks (tests).
   static void clearStartupHooks();
   static void setWindowedRunner(RunnerFactory factory);
   // The options of the run in progress (defaults outside a run).

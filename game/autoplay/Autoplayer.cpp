@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -19,14 +20,6 @@
 #include "game/state/GameConstants.h"
 
 namespace quench::game {
-
-QUENCH_COMPONENT(Autoplayer) {
-  type.field("engageRange", &Autoplayer::engageRange).unit("m");
-  type.field("hoseRange", &Autoplayer::hoseRange).unit("m");
-  type.field("aimTolerance", &Autoplayer::aimTolerance).unit("degrees");
-  type.field("turnGain", &Autoplayer::turnGain);
-  type.field("tapInterval", &Autoplayer::tapInterval).unit("s");
-}
 
 namespace {
 
@@ -61,54 +54,92 @@ bool isInside(const Transform* t, const Transform& root) {
 
 }  // namespace
 
-std::string Autoplayer::missionSummary() const {
+std::string Autoplayer::missionSummary(const World& world) const {
   char text[96];
   std::snprintf(text, sizeof text, "level %d in %.1f s of play", GameConstants::currentLevel,
-                world().time().time - startedAt_);
+                world.time().time - startedAt_);
   return text;
+}
+
+void Autoplayer::note(const std::string& command) {
+  if (!record_) return;
+  if (calls_ > recordedUpTo_) {
+    *record_ << "frames " << (calls_ - recordedUpTo_) << "\n";
+    recordedUpTo_ = calls_;
+  }
+  *record_ << command << "\n";
+}
+
+void Autoplayer::setAxis(World& world, const char* axis, float value) {
+  static constexpr const char* kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+  // Written with three decimals, and fed as written, so a recording replays exactly.
+  value = std::round(value * 1000.0f) / 1000.0f;
+  if (value == 0.0f) value = 0.0f;  // no "-0"
+  world.input().setAxis(axis, value);
+  for (int i = 0; i < 4; ++i) {
+    if (std::string_view(kAxes[i]) != axis) continue;
+    // Pointer motion falls back to 0 by itself after each frame; a held axis keeps its value.
+    const bool motion = i >= 2;
+    if (!motion && fed_[i] == value) return;
+    if (motion && value == 0.0f) return;
+    fed_[i] = value;
+    std::ostringstream line;
+    line << "axis " << axis << " " << std::fixed << std::setprecision(3) << value;
+    note(line.str());
+  }
+}
+
+void Autoplayer::beforeFrame(World& world) {
+  play(world);
+  ++calls_;
 }
 
 void Autoplayer::setActivity(const std::string& activity, const std::string& detail) {
   if (activity == activity_) return;
   activity_ = activity;
-  Log::info("autoplay: " + activity + (detail.empty() ? "" : " (" + detail + ")"));
+  const std::string line = "autoplay: " + activity + (detail.empty() ? "" : " (" + detail + ")");
+  Log::info(line);
+  // The mission's end closes the recording, so its replay runs up to the same frame.
+  if (activity == "won" || activity == "failed") {
+    note("# " + line);
+    if (record_) record_->flush();
+  }
 }
 
-void Autoplayer::update() {
-  World& w = world();
+void Autoplayer::play(World& w) {
   UIScript* hud = UIScript::instanse.get();
   if (!hud) return;  // not a mission: nothing to play
 
   if (isShown(hud->dia_success)) {
-    releaseControls();
-    setActivity("won", missionSummary());
+    releaseControls(w);
+    setActivity("won", missionSummary(w));
     return;
   }
   if (isShown(hud->dia_failed)) {
-    releaseControls();
-    setActivity("failed", missionSummary());
+    releaseControls(w);
+    setActivity("failed", missionSummary(w));
     return;
   }
   if (isShown(hud->infoDia)) {
     if (Button* ok = controlCalling(w, "BtnOk")) {
       setActivity("briefing", "objective read, OK");
-      ok->click();
+      tap(*ok);
       startedAt_ = w.time().time;
     }
     return;
   }
 
+  if (!GameConstants::isGameStarted) return;  // the scene is still setting up
   GameObject* player = w.findWithTag("Player");
   Camera* camera = Camera::main(w);
   if (!player || !camera) {
-    releaseControls();
+    releaseControls(w);
     return;
   }
 
   Target target;
-  if (!chooseTarget(player->transform().position(), target)) {
-    releaseControls();
-    stopWalking();
+  if (!chooseTarget(w, player->transform().position(), target)) {
+    releaseControls(w);
     setActivity("searching", "no enemy or fire in sight");
     return;
   }
@@ -119,28 +150,27 @@ void Autoplayer::update() {
   Vector3 flat = target.aimPoint - me;
   flat.y = 0;
   const float distance = flat.length();
-  const bool aimed = lookAt(*camera, target.aimPoint);
+  const bool aimed = lookAt(w, *camera, target.aimPoint);
   const float range = target.isFire ? hoseRange : engageRange;
-  const bool visible = canSee(*camera, target);
+  const bool visible = canSee(w, *camera, target);
 
-  if (distance > range || !visible) walkToward(player->transform(), *camera, target.aimPoint);
-  else stopWalking();
+  if (distance > range || !visible) walkToward(w, player->transform(), *camera, target.aimPoint);
+  else stopWalking(w);
 
   const bool shoot = !target.isFire && aimed && visible && distance <= range * 1.2f;
   const bool spray = target.isFire && aimed && distance <= range * 1.5f;
   // The fire control shoots once per press, so it is tapped as a player hammers it; the
   // hose sprays while held.
   tapTimer_ -= w.time().unscaledDeltaTime;
-  if (fireHeld_) hold("shoot", false);
+  if (fireHeld_) hold(w, "shoot", false);
   else if (shoot && tapTimer_ <= 0) {
-    hold("shoot", true);
+    hold(w, "shoot", true);
     tapTimer_ = tapInterval;
   }
-  hold("EnableHose", spray);
+  hold(w, "EnableHose", spray);
 }
 
-bool Autoplayer::chooseTarget(const Vector3& from, Target& out) const {
-  const World& w = world();
+bool Autoplayer::chooseTarget(const World& w, const Vector3& from, Target& out) const {
   {
     // An open fire is one whose collider (named "fire", the one the water must reach) shows.
     GameObject* best = nullptr;
@@ -171,21 +201,19 @@ bool Autoplayer::chooseTarget(const Vector3& from, Target& out) const {
   return true;
 }
 
-bool Autoplayer::lookAt(const Camera& camera, const Vector3& point) {
+bool Autoplayer::lookAt(World& world, const Camera& camera, const Vector3& point) {
   const Transform& eye = camera.transform();
   const Vector3 want = point - eye.position();
   const Vector3 have = eye.forward();
   const float yawError = wrap(yawOf(want) - yawOf(have));
   const float pitchError = pitchOf(want) - pitchOf(have);
-  Input& input = world().input();
   // Pointer motion the way a hand gives it: quick when far off, fine near the target.
-  input.setAxis("Mouse X", std::clamp(yawError * turnGain, -12.0f, 12.0f));
-  input.setAxis("Mouse Y", std::clamp(-pitchError * turnGain, -8.0f, 8.0f));
+  setAxis(world, "Mouse X", std::clamp(yawError * turnGain, -12.0f, 12.0f));
+  setAxis(world, "Mouse Y", std::clamp(-pitchError * turnGain, -8.0f, 8.0f));
   return std::fabs(yawError) < aimTolerance && std::fabs(pitchError) < aimTolerance * 2;
 }
 
-void Autoplayer::walkToward(const Transform& player, const Camera& camera, const Vector3& destination) {
-  const World& w = world();
+void Autoplayer::walkToward(World& w, const Transform& player, const Camera& camera, const Vector3& destination) {
   const float dt = w.time().deltaTime;
   const Vector3 me = player.position();
   Vector3 next = destination;
@@ -204,7 +232,7 @@ void Autoplayer::walkToward(const Transform& player, const Camera& camera, const
   Vector3 dir = next - me;
   dir.y = 0;
   if (dir.length() < 1e-3f) {
-    stopWalking();
+    stopWalking(w);
     return;
   }
   dir = dir.normalized();
@@ -231,19 +259,17 @@ void Autoplayer::walkToward(const Transform& player, const Camera& camera, const
   forward.y = 0;
   forward = forward.length() > 1e-3f ? forward.normalized() : Vector3{0, 0, 1};
   const Vector3 right = Vector3::cross(Vector3::up(), forward);
-  Input& input = world().input();
-  input.setAxis("Horizontal", Vector3::dot(dir, right));
-  input.setAxis("Vertical", Vector3::dot(dir, forward));
+  setAxis(w, "Horizontal", Vector3::dot(dir, right));
+  setAxis(w, "Vertical", Vector3::dot(dir, forward));
 }
 
-void Autoplayer::stopWalking() {
-  Input& input = world().input();
-  input.setAxis("Horizontal", 0);
-  input.setAxis("Vertical", 0);
+void Autoplayer::stopWalking(World& world) {
+  setAxis(world, "Horizontal", 0);
+  setAxis(world, "Vertical", 0);
 }
 
-bool Autoplayer::canSee(const Camera& camera, const Target& target) const {
-  const auto* physics = world().findSystem<PhysicsWorld>();
+bool Autoplayer::canSee(const World& world, const Camera& camera, const Target& target) const {
+  const auto* physics = world.findSystem<PhysicsWorld>();
   if (!physics || !target.transform) return true;
   const Vector3 eye = camera.transform().position();
   const Vector3 to = target.aimPoint - eye;
@@ -261,23 +287,28 @@ bool Autoplayer::canSee(const Camera& camera, const Target& target) const {
   return true;
 }
 
-void Autoplayer::hold(const char* method, bool down) {
+void Autoplayer::hold(World& world, const char* method, bool down) {
   bool& held = std::string_view(method) == "shoot" ? fireHeld_ : hoseHeld_;
   if (down == held) return;
-  Button* control = controlCalling(world(), method);
+  Button* control = controlCalling(world, method);
   if (!control) return;
   if (down) control->pointerDown();
   else control->pointerUp();
+  note(std::string(down ? "press " : "release ") + control->gameObject().path());
   held = down;
 }
 
-void Autoplayer::releaseControls() {
-  hold("shoot", false);
-  hold("EnableHose", false);
-  Input& input = world().input();
-  input.setAxis("Mouse X", 0);
-  input.setAxis("Mouse Y", 0);
-  stopWalking();
+void Autoplayer::tap(Button& control) {
+  control.pointerDown();
+  control.pointerUp();
+  control.pointerClick();
+  note("click " + control.gameObject().path());
+}
+
+void Autoplayer::releaseControls(World& world) {
+  hold(world, "shoot", false);
+  hold(world, "EnableHose", false);
+  stopWalking(world);
 }
 
 }  // namespace quench::game

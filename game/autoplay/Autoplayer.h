@@ -1,31 +1,41 @@
 #pragma once
-// Plays the running mission the way a player does: it looks at the world (where the player,
-// the enemies, the fire and the open dialogs are), then moves the stick, turns the camera and
-// presses the on-screen controls, feeding the same input a finger or a keyboard would. It is a
-// tool for testing the missions' balance and a demo mode, not a cheat: it never calls the
-// game's operations directly, and what it does goes through the player's own controls.
+// Plays the running mission the way a player does: before each frame it looks at the world
+// (where the player, the enemies, the fire and the open dialogs are), then moves the stick,
+// turns the camera and presses the on-screen controls, feeding the same input a finger or a
+// keyboard would, at the same moment a script's commands run. It is a tool for testing the
+// missions' balance and a demo mode, not a cheat: it never calls the game's operations, and
+// everything it does goes through the player's own controls.
+//
+// It can write what it does as a script (`frames`, `axis`, `press`, `release`, `click`), which
+// replays the same run on the same seed.
+#include <ostream>
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace quench {
 class Button;
 class Camera;
+class Transform;
+class World;
 }  // namespace quench
 
 namespace quench::game {
 
-class Autoplayer : public Behaviour {
+class Autoplayer {
  public:
-  float engageRange = 28;   ///< (m) how close it walks to an enemy before it stands and shoots
-  float hoseRange = 6;      ///< (m) how close it walks to the fire before it sprays
+  float engageRange = 28;     ///< (m) how close it walks to an enemy before it stands and shoots
+  float hoseRange = 6;        ///< (m) how close it walks to the fire before it sprays
   float aimTolerance = 2.5f;  ///< (degrees) of aim error under which it pulls the trigger
-  float turnGain = 0.25f;   ///< pointer motion fed per degree of aim error
-  float tapInterval = 0.2f;  ///< (s) between taps on the fire control
+  float turnGain = 0.25f;     ///< pointer motion fed per degree of aim error
+  float tapInterval = 0.2f;   ///< (s) between taps on the fire control
 
-  void update() override;
+  // Looks and feeds the input of the next frame.
+  void beforeFrame(World& world);
+
+  // Writes every input it feeds to `out` as script lines (nullptr: stops writing).
+  void recordTo(std::ostream* out) { record_ = out; }
 
   // What it is doing now, as logged ("briefing", "fight", "extinguish", "won", "failed").
   const std::string& activity() const { return activity_; }
@@ -37,18 +47,23 @@ class Autoplayer : public Behaviour {
     bool isFire = false;
   };
 
-  std::string missionSummary() const;
+  void play(World& world);
+  std::string missionSummary(const World& world) const;
   void setActivity(const std::string& activity, const std::string& detail);
-  bool chooseTarget(const Vector3& from, Target& out) const;
+  bool chooseTarget(const World& world, const Vector3& from, Target& out) const;
   // Feeds the pointer motion that turns the camera toward `point`; true when it looks there.
-  bool lookAt(const Camera& camera, const Vector3& point);
+  bool lookAt(World& world, const Camera& camera, const Vector3& point);
   // Feeds the stick toward `destination` along the navigation mesh.
-  void walkToward(const Transform& player, const Camera& camera, const Vector3& destination);
-  void stopWalking();
-  bool canSee(const Camera& camera, const Target& target) const;
+  void walkToward(World& world, const Transform& player, const Camera& camera, const Vector3& destination);
+  void stopWalking(World& world);
+  bool canSee(const World& world, const Camera& camera, const Target& target) const;
   // Holds or lifts the on-screen control calling `method`.
-  void hold(const char* method, bool down);
-  void releaseControls();
+  void hold(World& world, const char* method, bool down);
+  void tap(Button& control);
+  void releaseControls(World& world);
+  // Feeds an axis, writing it to the recording when it changes.
+  void setAxis(World& world, const char* axis, float value);
+  void note(const std::string& command);
 
   std::string activity_;
   bool fireHeld_ = false;
@@ -60,6 +75,11 @@ class Autoplayer : public Behaviour {
   float stuckTimer_ = 0;
   float sidestepTimer_ = 0;
   float sidestepSign_ = 1;
+
+  std::ostream* record_ = nullptr;
+  long calls_ = 0;         ///< frames seen so far
+  long recordedUpTo_ = 0;  ///< frames already written to the recording
+  float fed_[4] = {};      ///< last value written per axis: Horizontal, Vertical, Mouse X, Mouse Y
 };
 
 }  // namespace quench::game

@@ -43,6 +43,7 @@ def main():
         (["--seed", "x", "--headless"], 2, "--seed needs a whole number", True),
         (["--help"], 0, "--check-scenes", False),
         (["--version"], 0, "quench ", False),
+        (["--autoplay", "--record-script"], 2, "quench: --record-script needs a file to write the script to", True),
         (["--check-scenes"], 0, "files load", False),
         (["--check-scenes", broken_scene], 2, f"Cannot load {broken_scene} at /objects/0/components/0/type: unknown component type \"Gizmo\"", True),
         (["--check-scenes", malformed], 2, f"Cannot load {malformed}: malformed JSON at line 2, column 15", True),
