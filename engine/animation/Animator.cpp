@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ClipSampler.h"
@@ -304,6 +305,22 @@ bool Animator::hasParameter(std::string_view name) const {
 
 void Animator::setBool(std::string_view name, bool value) {
   if (Parameter* p = findParameter(name, AnimatorParameterType::Bool, "setBool")) p->value = value ? 1.0f : 0.0f;
+}
+int Animator::stringToHash(std::string_view name) {
+  // FNV-1a over the name's bytes.
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+void Animator::setBool(int id, bool value) {
+  ensureCompiled();
+  for (Parameter& p : parameters_)
+    if (stringToHash(p.name) == id) return setBool(p.name, value);
+  Log::error(where() + ": setBool on parameter " + std::to_string(id) +
+             ", which matches none of its parameters; declare it in parameterNames.");
 }
 bool Animator::getBool(std::string_view name) const {
   Parameter* p = findParameter(name, AnimatorParameterType::Bool, "getBool");

@@ -120,6 +120,10 @@ class Animator : public Behaviour {
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
+  // A parameter's identifier: the same number for the same name in every run, so a behaviour
+  // may work it out once and set the parameter by it.
+  static int stringToHash(std::string_view name);
+  void setBool(int id, bool value);
 
   // Enters a state at once, from its start. False, with an error line, for an unknown state.
   bool play(std::string_view stateName);
