@@ -85,6 +85,9 @@ void UIScript::ShowInfo(const std::string& t, float /*time*/) {
 void UIScript::BtnOk() {
   world().time().timeScale = 1;
   HideInfoDia();
+  // Only the briefing's OK loads the level. The same dialog carries the objectives' later
+  // messages, and loading the level again would put the player back at the spawn point.
+  if (GameConstants::isGameStarted) return;
   if (onLoadLevelData.handlerCount() > 0) {
     onLoadLevelData.raise();
     GameConstants::isGameStarted = true;

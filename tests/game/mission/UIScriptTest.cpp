@@ -35,6 +35,17 @@ TEST_F(HudTest, BriefingShowsObjectiveAndHoldsTheCountdownUntilOk) {
   EXPECT_EQ(hud->TimeText1->text, hud->TimeText->text);
 }
 
+TEST_F(HudTest, AMessagesOkAfterTheBriefingLeavesThePlayerWhereHeIs) {
+  h.frames(1);
+  hud->BtnOk();
+  player->transform().setPosition({40, 0, 40});
+  hud->ShowInfo("Key Collected, Now go to Red Circle.", 3);
+  EXPECT_TRUE(active(hud->infoDia));
+  hud->BtnOk();
+  EXPECT_FALSE(active(hud->infoDia));
+  EXPECT_FLOAT_EQ(player->transform().position().x, 40) << "not sent back to the spawn point";
+}
+
 TEST_F(HudTest, OkWithoutAnyListenerOnlyHidesTheDialog) {
   h.frames(1);
   controller->setEnabled(false);
