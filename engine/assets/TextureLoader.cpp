@@ -84,7 +84,7 @@ std::shared_ptr<Texture> TextureLoader::fromPng(AssetLoadContext& ctx) {
 
 std::shared_ptr<Texture> TextureLoader::fromRecipe(const JsonReader& r, AssetLoadContext& ctx) {
   r.allowOnly({"type", "recipe", "width", "height", "filter", "repeat", "color", "from", "to", "direction", "cell",
-               "colors", "seed", "text", "font", "size", "background", "padding", "file"},
+               "colors", "seed", "text", "font", "size", "background", "padding", "file", "columns", "rows", "lit", "door"},
               "a texture recipe");
   auto t = std::make_shared<Texture>();
   const std::string recipe = r.at("recipe").asString();
@@ -142,6 +142,46 @@ std::shared_ptr<Texture> TextureLoader::fromRecipe(const JsonReader& r, AssetLoa
         const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * fx;
         put(*t, x, y, Color::lerp(a, b, top + (bottom - top) * fy));
       }
+  } else if (recipe == "facade") {
+    // A building's face: `columns` x `rows` windows on a wall, some of them lit, and a door
+    // in the middle of the ground floor. Colours: wall, window glass, lit window.
+    allocate(*t, w, h);
+    const int columns = r.integerIn("columns", 4, 1, 64), rows = r.integerIn("rows", 4, 1, 64);
+    Color wall{0.6f, 0.6f, 0.6f, 1}, glass{0.16f, 0.22f, 0.3f, 1}, lit{0.98f, 0.86f, 0.55f, 1};
+    if (auto m = r.find("colors")) {
+      if (!m->isArray() || m->size() < 2 || m->size() > 3)
+        m->fail("expected two or three colours (wall, window, lit window), got " + JsonReader::describe(m->value()));
+      wall = m->at(0).asColor();
+      glass = m->at(1).asColor();
+      if (m->size() == 3) lit = m->at(2).asColor();
+    }
+    const float litShare = r.numberIn("lit", 0.15f, 0, 1);
+    const bool door = r.flag("door", false);
+    Random random(static_cast<uint64_t>(r.integerIn("seed", 1, 0, 1 << 30)));
+    std::vector<bool> isLit(static_cast<size_t>(columns * rows));
+    for (size_t i = 0; i < isLit.size(); ++i) isLit[i] = random.value() < litShare;
+    const Color frame = Color::lerp(wall, Color::black(), 0.35f);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float cw = static_cast<float>(w) / static_cast<float>(columns);
+        const float ch = static_cast<float>(h) / static_cast<float>(rows);
+        const int col = std::min(columns - 1, static_cast<int>(static_cast<float>(x) / cw));
+        const int row = std::min(rows - 1, static_cast<int>(static_cast<float>(y) / ch));  // 0: ground floor
+        const float u = static_cast<float>(x) / cw - static_cast<float>(col);  // 0..1 inside the cell
+        const float v = static_cast<float>(y) / ch - static_cast<float>(row);
+        Color c = wall;
+        if (door && row == 0 && col == columns / 2) {
+          if (u > 0.2f && u < 0.8f && v < 0.8f) c = (u < 0.25f || u > 0.75f || v > 0.75f) ? frame : Color::lerp(glass, frame, 0.5f);
+        } else if (u > 0.2f && u < 0.8f && v > 0.22f && v < 0.82f) {
+          const bool edge = u < 0.25f || u > 0.75f || v < 0.27f || v > 0.77f || std::fabs(u - 0.5f) < 0.02f;
+          const Color pane = isLit[static_cast<size_t>(row * columns + col)] ? lit : glass;
+          // A sky reflection toward the top of each pane.
+          c = edge ? frame : Color::lerp(pane, Color::white(), 0.25f * std::max(0.0f, v - 0.5f));
+        } else if (v < 0.06f) {
+          c = Color::lerp(wall, Color::black(), 0.15f);  // the ledge under each storey
+        }
+        put(*t, x, y, c);
+      }
   } else if (recipe == "text") {
     const JsonReader textKey = r.at("text");
     const std::string text = textKey.asString();
@@ -184,7 +224,7 @@ std::shared_ptr<Texture> TextureLoader::fromRecipe(const JsonReader& r, AssetLoa
     t->rgba = image->rgba;
   } else {
     r.at("recipe").fail("unknown texture recipe \"" + recipe +
-                        "\"; expected solid, gradient, checker, noise, text or image");
+                        "\"; expected solid, gradient, checker, noise, facade, text or image");
   }
   return t;
 }

@@ -24,7 +24,7 @@ void RenderSettings::onDisable() { ActiveList<RenderSettings>::remove(*this); }
 const RenderSettings& RenderSettings::current(const World& world) {
   const RenderSettings* best = nullptr;
   for (const RenderSettings* s : ActiveList<RenderSettings>::all())
-    if (&s->world() == &world && (!best || ActiveList<RenderSettings>::enabledBefore(*s, *best))) best = s;
+    if (&s->world() == &world && (!best || ActiveList<RenderSettings>::enabledBefore(*best, *s))) best = s;
   // Never destroyed: an engine object must not outlive the object registry at exit.
   static const RenderSettings* defaults = new RenderSettings();
   return best ? *best : *defaults;

@@ -11,8 +11,9 @@ class World;
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-// A scene's ambient light, fog and sky. One per scene (of several, the one enabled first
-// counts: in a loaded scene, the first in scene order); a scene without one gets the defaults.
+// A scene's ambient light, fog and sky. Of several, the one enabled last counts, so a part of
+// a scene that is switched on later (a mission's level) brings its own look and gives the
+// scene's back when switched off; a scene without one gets the defaults.
 class RenderSettings : public Behaviour {
  public:
   Color ambientLight{0.35f, 0.37f, 0.42f, 1};
@@ -32,7 +33,7 @@ class RenderSettings : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  // The settings in force in `world`: its longest-enabled RenderSettings, else the defaults.
+  // The settings in force in `world`: its most recently enabled RenderSettings, else the defaults.
   static const RenderSettings& current(const World& world);
 
  private:

@@ -61,17 +61,20 @@ TEST(RenderComponentsTest, ComponentsOfAnotherWorldAreNotCounted) {
   EXPECT_EQ(listed<TextMesh>(two.world()), 2u);
 }
 
-TEST(RenderComponentsTest, TheFirstEnabledRenderSettingsCount) {
+TEST(RenderComponentsTest, TheLastEnabledRenderSettingsCount) {
   testing::Harness h;
   const RenderSettings& defaults = RenderSettings::current(h.world());
   EXPECT_FALSE(defaults.fog);
-  RenderSettings& first = h.object("first").addComponent<RenderSettings>();
-  RenderSettings& second = h.object("second").addComponent<RenderSettings>();
-  first.fog = true;
-  EXPECT_EQ(&RenderSettings::current(h.world()), &first);
-  first.setEnabled(false);
-  EXPECT_EQ(&RenderSettings::current(h.world()), &second);
-  second.setEnabled(false);
+  RenderSettings& scene = h.object("scene").addComponent<RenderSettings>();
+  GameObject& level = h.object("level");
+  level.setActive(false);
+  RenderSettings& own = level.addComponent<RenderSettings>();
+  EXPECT_EQ(&RenderSettings::current(h.world()), &scene);
+  level.setActive(true);
+  EXPECT_EQ(&RenderSettings::current(h.world()), &own) << "the level brings its own look";
+  level.setActive(false);
+  EXPECT_EQ(&RenderSettings::current(h.world()), &scene) << "and gives the scene's back";
+  scene.setEnabled(false);
   EXPECT_EQ(&RenderSettings::current(h.world()), &defaults);
 }
 

@@ -105,7 +105,7 @@ TEST_F(AssetDatabaseTest, RecipeMistakesNameTheFileAndTheKey) {
   EXPECT_NE(errorOf(db(), "b.json").find("Cannot load b.json at /type: unknown kind of asset \"textur\"; expected one of "),
             std::string::npos);
   EXPECT_EQ(errorOf(db(), "c.json"),
-            "Cannot load c.json at /recipe: unknown texture recipe \"plasma\"; expected solid, gradient, checker, noise, text "
+            "Cannot load c.json at /recipe: unknown texture recipe \"plasma\"; expected solid, gradient, checker, noise, facade, text "
             "or image");
   EXPECT_EQ(errorOf(db(), "d.json"), "Cannot load d.json at /width: expected a whole number from 1 to 4096, got the number 0");
   EXPECT_EQ(errorOf(db(), "e.json"),
@@ -169,6 +169,22 @@ TEST_F(AssetDatabaseTest, TextureRecipesPaintWhatTheySay) {
   EXPECT_NE(noise->rgba, noise2->rgba) << "another seed, another pattern";
   AssetDatabase again(assets.root());
   EXPECT_EQ(again.load<Texture>("noise.json")->rgba, noise->rgba) << "the same seed, the same pattern";
+
+  // Two columns by two storeys in 20x20 px, every window lit, a door on the ground floor.
+  assets.write("facade.json", R"({"type": "texture", "recipe": "facade", "width": 20, "height": 20, "columns": 2,
+                                  "rows": 2, "colors": ["#808080", "#000080", "#ffff00"], "lit": 1, "door": true})");
+  auto facade = db().load<Texture>("facade.json");
+  EXPECT_EQ(pixel(*facade, 0, 15)[0], 128) << "wall beside the windows";
+  EXPECT_EQ(pixel(*facade, 3, 16)[0], 255) << "a lit upper window (column 0)";
+  EXPECT_LT(pixel(*facade, 3, 16)[2], 20) << "yellow, with a little sky reflected";
+  EXPECT_LT(pixel(*facade, 14, 4)[1], 128) << "the door in the ground floor's middle column is darker than a lit pane";
+  assets.write("facade-bad.json", R"({"type": "texture", "recipe": "facade", "colors": ["#808080"]})");
+  try {
+    db().load<Texture>("facade-bad.json");
+    ADD_FAILURE() << "one colour is not a facade";
+  } catch (const DataError& e) {
+    EXPECT_NE(e.message().find("expected two or three colours"), std::string::npos) << e.message();
+  }
 }
 
 TEST_F(AssetDatabaseTest, TextLabelsAreDrawnWithTheFont) {
