@@ -148,6 +148,7 @@ def hud():
         label("WELLDONE", centred((0, 120), (700, 120)), "WELL DONE!", 72, "#ffd23f", active=False),
         label("FireWarning", rect((0.5, 1), (0.5, 1), (0, -135), (700, 40)), "Target destroyed: put out the fire!",
               26, "#ffb347", active=False),
+        *health_hud(),
         obj("RobotControls", components=[rect((0, 0), (1, 1))], children=controls),
         obj("CarControls", components=[rect((0, 0), (1, 1))], children=car_controls, active=False),
         button("PauseButton", rect((1, 1), (1, 1), (-60, -50), (90, 70)), "II", "#34495ecc",
@@ -197,32 +198,115 @@ def city_block():
             kids.append(box("Building%d" % i, [side * 20, h / 2, z], [12, h, 14], CITY_COLORS[i % len(CITY_COLORS)]))
             i += 1
     kids.append(box("MetalContainer", [-6, 1.3, 16], [2.5, 2.6, 6], "#5d6d7e", physic="physics/metal.json"))
-    return obj("City", children=kids)
+    mark_navigation(kids)
+    return obj("City", children=kids, components=[comp("NavMeshSurface", walkable=True)])
 
 
-def robot(name, path, position, health=100, hit_damage=50):
-    """An enemy robot: the root takes fire and melee contacts, its "Weapon" parts take bullets."""
-    parts = [
-        obj("Body", tag="Weapon", position=[0, 1.1, 0], scale=[1.2, 1.4, 0.8],
-            components=[comp("MeshRenderer", mesh="Cube", color="#922b21"), comp("BoxCollider")]),
-        obj("Head", tag="Weapon", position=[0, 2.1, 0], scale=[0.7, 0.6, 0.7],
-            components=[comp("MeshRenderer", mesh="Cube", color="#641e16"), comp("BoxCollider")]),
-        obj("LegL", position=[-0.35, 0.25, 0], scale=[0.35, 0.5, 0.35],
-            components=[comp("MeshRenderer", mesh="Cylinder", color="#424949")]),
-        obj("LegR", position=[0.35, 0.25, 0], scale=[0.35, 0.5, 0.35],
-            components=[comp("MeshRenderer", mesh="Cylinder", color="#424949")]),
-        obj("Eye", position=[0, 2.15, 0.36], scale=[0.5, 0.12, 0.05],
+def mark_navigation(city_objects):
+    """Robots walk the ground and streets; every solid thing standing on them is cut out."""
+    for o in city_objects:
+        if o["name"] not in ("Ground", "Street"):
+            o.setdefault("components", []).append(comp("NavMeshSurface", walkable=False))
+
+
+def animator(params, states, transitions):
+    """An Animator from (name, type, default), (name, motion, targets, amplitude, length) and
+    (from, to, exit time, [(parameter, mode)]) rows."""
+    fields = {"parameterNames": [p[0] for p in params], "parameterTypes": [p[1] for p in params],
+              "parameterDefaults": [p[2] for p in params], "stateNames": [st[0] for st in states],
+              "stateMotions": [st[1] for st in states], "stateTargets": [st[2] for st in states],
+              "stateAmplitudes": [st[3] for st in states], "stateLengths": [st[4] for st in states],
+              "defaultState": states[0][0], "applyRootMotion": False,
+              "transitionFrom": [t[0] for t in transitions], "transitionTo": [t[1] for t in transitions],
+              "transitionExitTimes": [t[2] for t in transitions], "conditionTransitions": [],
+              "conditionParameters": [], "conditionModes": []}
+    for i, t in enumerate(transitions):
+        for parameter, mode in t[3]:
+            fields["conditionTransitions"].append(i)
+            fields["conditionParameters"].append(parameter)
+            fields["conditionModes"].append(mode)
+    return comp("Animator", **fields)
+
+
+ENEMY_ROBOT = {"health": 100, "hit_damage": 50, "stop_distance": 6, "shoot_distance": 16, "gun_power": 2,
+               "gun_rate": 0.6, "turret_speed": 3, "walk_speed": 2.2}
+
+
+def enemy_robot(name, path, position=None, rotation=None):
+    """The enemy robot: two walking legs under a hull, a turret that turns toward the player with
+    twin guns (muzzle flash and light each), its "Weapon" parts taking bullets, a navigation agent
+    and an animator whose "CanWalk" swings the legs. `path` is the root's path in its file."""
+    r = ENEMY_ROBOT
+    metal, dark, accent = "#7b8a8b", "#2c3e50", "#c0392b"
+
+    def leg(side):
+        x = 0.42 * side
+        return obj("Leg" + ("L" if side < 0 else "R"), position=[x, 1.0, 0], children=[
+            obj("Thigh", position=[0, -0.3, 0], scale=[0.32, 0.6, 0.36],
+                components=[comp("MeshRenderer", mesh="Cube", color=dark)]),
+            obj("Shin", position=[0, -0.72, 0.04], scale=[0.26, 0.5, 0.3],
+                components=[comp("MeshRenderer", mesh="Cylinder", color=metal)]),
+            obj("Foot", position=[0, -0.94, 0.12], scale=[0.42, 0.12, 0.62],
+                components=[comp("MeshRenderer", mesh="Cube", color=dark)]),
+        ])
+
+    def gun(side):
+        gname = "Gun" + ("L" if side < 0 else "R")
+        gpath = path + "/Turret/" + gname
+        return obj(gname, position=[0.62 * side, -0.02, 0.25], children=[
+            obj("Barrel", position=[0, 0, 0.45], rotation=[90, 0, 0], scale=[0.16, 0.5, 0.16],
+                components=[comp("MeshRenderer", mesh="Cylinder", color="#17202a")]),
+            obj("Housing", position=[0, 0, 0], scale=[0.3, 0.3, 0.45],
+                components=[comp("MeshRenderer", mesh="Cube", color=accent)]),
+            obj("Muzzle", position=[0, 0, 1.0], components=[
+                comp("ParticleSystem", playOnAwake=False, emissionRate=600, startLifetime=0.07, startSpeed=7,
+                     spreadAngle=18, startSize=0.35, sizeStart=1.2, sizeEnd=0.3, colorStart="#fff1a8",
+                     colorEnd="#ff6a0000", maxParticles=60),
+                comp("Light", type="Point", color="#ffb347", intensity=4, range=0),
+            ]),
+        ], components=[
+            comp("Robot_Gun", hitPower=r["gun_power"], RateOfSpeed=r["gun_rate"], Accuracy=0.01,
+                 spawn=gpath + "/Muzzle", lookAt=gpath + "/Muzzle", _MuzzleFlash=[gpath + "/Muzzle"],
+                 _Light=[gpath + "/Muzzle"], robot_move=path),
+        ])
+
+    turret = obj("Turret", tag="Weapon", position=[0, 2.25, 0], children=[
+        obj("Dome", scale=[1.0, 0.55, 1.05], components=[comp("MeshRenderer", mesh="Sphere", color=accent)]),
+        obj("Visor", position=[0, 0.05, 0.46], scale=[0.62, 0.14, 0.12],
             components=[comp("MeshRenderer", mesh="Cube", color="#f4d03f", material="materials/glow.json")]),
-        obj("HealthLabel", position=[0, 2.9, 0], components=[
-            comp("TextMesh", text=str(health), characterSize=0.45, color="#ff6b6b")]),
+        obj("Antenna", position=[-0.3, 0.5, -0.25], scale=[0.04, 0.5, 0.04],
+            components=[comp("MeshRenderer", mesh="Cylinder", color="#17202a")]),
+        gun(-1), gun(1),
+    ], components=[comp("BoxCollider", size=[1.5, 0.6, 1.1])])
+    parts = [
+        obj("Hull", tag="Weapon", position=[0, 1.45, 0], children=[
+            obj("Plate", scale=[1.25, 0.85, 0.9], components=[comp("MeshRenderer", mesh="Cube", color=metal)]),
+            obj("Chest", position=[0, 0.05, 0.46], scale=[0.7, 0.45, 0.06],
+                components=[comp("MeshRenderer", mesh="Cube", color=dark)]),
+        ], components=[comp("BoxCollider", size=[1.25, 0.85, 0.9])]),
+        # The legs' hit box: shots at the legs count as well.
+        obj("Chassis", tag="Weapon", position=[0, 0.55, 0], components=[comp("BoxCollider", size=[1.2, 1.1, 0.8])]),
+        obj("Hips", position=[0, 1.0, 0], scale=[0.95, 0.22, 0.55],
+            components=[comp("MeshRenderer", mesh="Cube", color=dark)]),
+        leg(-1), leg(1), turret,
+        obj("HealthLabel", position=[0, 3.2, 0], components=[
+            comp("TextMesh", text=str(r["health"]), characterSize=0.45, color="#ff6b6b")]),
     ]
-    return obj(name, tag="Enemy", position=position, rotation=[0, 180, 0], children=parts, components=[
+    walk = animator([("CanWalk", "bool", 0)],
+                    [("Idle", "none", "", 0, 0), ("Walk", "walk", "LegL,LegR", 28, 0.9)],
+                    [("Idle", "Walk", -1, [("CanWalk", "true")]), ("Walk", "Idle", -1, [("CanWalk", "false")])])
+    return obj(name, tag="Enemy", position=position, rotation=rotation, children=parts, components=[
         comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("BoxCollider", isTrigger=True, center=[0, 1.2, 0], size=[1.4, 2.4, 1.0]),
-        comp("AudioSource", spatialBlend=1),
-        comp("Robot_Destroy", Robot_health=float(health), sniperrifle_damage=hit_damage, explosion_damage=5,
-             firedamage=1, knifedamage=10, ragdoll="templates/RobotRagdoll.json",
+        comp("BoxCollider", isTrigger=True, center=[0, 1.3, 0], size=[1.5, 2.6, 1.2]),
+        comp("AudioSource", spatialBlend=1, playOnAwake=False),
+        comp("NavMeshAgent", speed=r["walk_speed"], acceleration=6, angularSpeed=160, radius=0.7, height=2.6,
+             stoppingDistance=r["stop_distance"]),
+        walk,
+        comp("Robot_Destroy", Robot_health=float(r["health"]), sniperrifle_damage=r["hit_damage"],
+             explosion_damage=5, firedamage=1, knifedamage=10, ragdoll="templates/RobotRagdoll.json",
              robot_health=path + "/HealthLabel", audioSource=path, deathSound="audio/explosion.json"),
+        comp("Robot_Move", stop_distance=r["stop_distance"], shoot_distance=r["shoot_distance"]),
+        comp("Robot_RotateTop", RotationSpeedTop=r["turret_speed"], top=path + "/Turret"),
     ])
 
 
@@ -235,7 +319,13 @@ def fire_group(level_number, position, size):
         comp("Light", type="Point", color="#ff8c32", intensity=2.5, range=14),
     ], rotation=[-90, 0, 0])
     target = obj("fire", position=[0, size[1] / 2, 0], scale=size, components=[comp("BoxCollider")])
-    return obj("FireGroup", position=position, active=False, children=[flames, target])
+    return obj("FireGroup", position=position, active=False, children=[flames, target, burning_zone(size)])
+
+
+def burning_zone(size):
+    """Whoever stands in the flames burns: robots (firedamage) and the player (Health)."""
+    return obj("BurningZone", tag="Fire", position=[0, size[1] / 2, 0], components=[
+        comp("BoxCollider", isTrigger=True, size=[size[0] + 2, size[1] + 1, size[2] + 2])])
 
 
 def helicopter(position):
@@ -257,7 +347,7 @@ def levels():
         if n == 1:
             # The robot stands in the line of the camera's start; the helicopter burns off to the right.
             content = [fire_group(1, [8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
-                       robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12])]
+                       enemy_robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12], [0, 180, 0])]
         else:
             content = [fire_group(n, [0, 0, 30], [4, 3.5, 5])]
         kids.append(obj("Level%d" % n, active=False, children=content))
@@ -270,12 +360,12 @@ def spawn_points():
 
 
 def player():
-    camera = obj("PlayerCamera", tag="MainCamera", position=[0, 1.6, -3.0], components=[
-        comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
+    camera = obj("PlayerCamera", position=[0, 1.6, -3.0], components=[
         comp("AudioListener"),
         comp("ThirdPersonCamera", target="/Player", distance=3.0, height=1.6, shoulder=0.9, startPitch=4, minPitch=-30,
              maxPitch=60),
     ], children=[
+        camera_lens(),
         obj("Hose", active=False, position=[0.2, -0.35, 1.2], rotation=[-3, 0, 0], components=[
             comp("ParticleSystem", emissionRate=150, startLifetime=1.8, startSpeed=24, spreadAngle=2, startSize=0.25,
                  sizeStart=1, sizeEnd=2.2, colorStart="#d6eaf8", colorEnd="#5dade240", gravityModifier=0.1,
@@ -303,8 +393,7 @@ def player():
         ]),
     ])
     model = obj("RobotModel", components=[
-        comp("Animator", parameterNames=["Pipe", "Fire", "Water"], parameterTypes=["bool", "bool", "bool"],
-             parameterDefaults=[0, 0, 0], stateNames=["Idle"], stateMotions=["none"], defaultState="Idle"),
+        player_animator(),
         comp("PlayerAnimationController", hose="/PlayerCamera/Hose"),
     ], children=[
         obj("Torso", position=[0, 1.2, 0], scale=[0.9, 1.0, 0.55],
@@ -321,8 +410,54 @@ def player():
         comp("ThirdPersonController", cameraTransform="/PlayerCamera", walkSpeed=4),
         comp("CharacterHealth"),
         comp("PlayerBulletReceiver"),
+        *burning_health(),
     ])
     return [body, camera]
+
+
+def camera_lens():
+    """The player's view. A child of the camera rig, so the "Die" clip can drop and roll it
+    while the rig goes on following the player."""
+    return obj("Lens", tag="MainCamera", components=[
+        comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
+        comp("Animation", clips=["animations/PlayerCameraDie.json"], playAutomatically=False),
+    ])
+
+
+def player_animator():
+    """The hose flags, and a flinch toward the side a hit came from."""
+    hit_states = [("HitFront", "fall", "Torso,Head", -14, 0.22), ("HitBack", "fall", "Torso,Head", 14, 0.22),
+                  ("HitLeft", "turn", "Torso,Head", -28, 0.22), ("HitRight", "turn", "Torso,Head", 28, 0.22)]
+    params = [("Pipe", "bool", 0), ("Fire", "bool", 0), ("Water", "bool", 0)] + \
+             [(st[0], "trigger", 0) for st in hit_states]
+    transitions = [("*", st[0], -1, [(st[0], "trigger")]) for st in hit_states] + \
+                  [(st[0], "Idle", 1, []) for st in hit_states]
+    return animator(params, [("Idle", "none", "", 0, 0)] + hit_states, transitions)
+
+
+def burning_health():
+    """Fire volumes burn the player: the health number on screen, the black overlay and the
+    camera's "Die" clip when it runs out."""
+    return [comp("Health", HP="/Canvas/FireShield", fire_damage=1, camera="/PlayerCamera/Lens"),
+            comp("Health_BlackTexture")]
+
+
+def health_hud():
+    """The player's health bar under the counters, its number, and the red flash of a hit."""
+    return [
+        obj("HitFlash", active=False, components=[rect((0, 0), (1, 1)),
+                                                 comp("Image", color="#e7000000", raycastTarget=False)]),
+        label("HealthCaption", rect((0, 1), (0, 1), (70, -95), (100, 30)), "HEALTH", 20, "#ecf0f1"),
+        panel("HealthBack", rect((0, 1), (0, 1), (250, -95), (240, 24)), "#00000080"),
+        obj("HealthFill", components=[rect((0, 1), (0, 1), (250, -95), (234, 18)),
+                                      comp("Image", color="#2ecc71", type="Filled", fillMethod="Horizontal",
+                                           fillAmount=1, raycastTarget=False)]),
+        label("HealthValue", rect((0, 1), (0, 1), (410, -95), (70, 30)), "100", 24),
+        obj("HealthBar", components=[comp("PlayerHealthBar", health="/Player", fill="/Canvas/HealthFill",
+                                          value="/Canvas/HealthValue", hitFlash="/Canvas/HitFlash")]),
+        obj("FireShield", position=[0.02, 0.80, 1], components=[
+            comp("GuiText", text="100", fontSize=18, color="#ffb347", anchor="UpperLeft")]),
+    ]
 
 
 def car():
@@ -354,7 +489,6 @@ def scene():
         levels(),
         spawn_points(),
         *player(),
-        obj("SceneController", components=[comp("SceneController")]),
         car(),
         hud(),
     ]
@@ -402,6 +536,11 @@ def assets():
     ], components=[comp("Rigidbody", mass=80), comp("BoxCollider", center=[0, 1.2, 0], size=[1.2, 2.2, 0.8])])})
     clip = lambda name, length, loop, keys: {"type": "animationClip", "name": name, "length": length, "loop": loop,
                                              "tracks": [{"path": "", "position": keys}]}
+    write("animations/PlayerCameraDie.json", {
+        "type": "animationClip", "name": "Die", "length": 1.0, "loop": False,
+        "tracks": [{"path": "", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [0, -1.2, 0.6]}],
+                    "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [25, 0, 70]}]}]})
+    write("templates/EnemyRobot.json", {"type": "template", "object": enemy_robot("EnemyRobot", "/EnemyRobot")})
     write("animations/GunIdle.json", clip("GunIdle", 2.0, True, [{"time": 0, "value": [0.25, -0.45, 0.9]},
                                                                   {"time": 1, "value": [0.25, -0.43, 0.9]},
                                                                   {"time": 2, "value": [0.25, -0.45, 0.9]}]))

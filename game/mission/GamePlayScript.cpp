@@ -84,7 +84,9 @@ void GamePlayScript::playerDead() {
 
 Routine GamePlayScript::failAfterDeath() {
   co_await waitForSeconds(5);
-  if (UIScript* hud = UIHandler.get()) hud->Dia_Failed();
+  UIScript* hud = UIHandler.get();
+  // A mission an objective has already won (its reward saved) is not failed by a later death.
+  if (hud && !(hud->dia_success && hud->dia_success->activeSelf())) hud->Dia_Failed();
 }
 
 Routine GamePlayScript::showCar() {

@@ -52,6 +52,7 @@ void ThirdPersonController::bindHealth() {
   if (!h) return;
   health_ = h;
   subscribe(h->onReceiveDamage, &ThirdPersonController::onHealthDamaged);
+  subscribe(h->onHitReaction, &ThirdPersonController::onHitReaction);
   subscribe(h->onDead, &ThirdPersonController::onHealthDead);
   // A controller enabled on a character that is already dead stays limp and silent.
   if (h->isDead()) dead_ = true;
@@ -149,6 +150,13 @@ void ThirdPersonController::onHealthDamaged(Health&, const DamageData& damage) {
   hitFrom_ = sender ? sender->position() : damage.hitPosition;
   hasHitFrom_ = true;
   CharacterAnimation::setTrigger(gameObject(), "Hit");
+}
+
+void ThirdPersonController::onHitReaction(Health&, const HitReaction& reaction) {
+  if (dead_) return;
+  std::string side = hitSideName(reaction.side);
+  side[0] = static_cast<char>(side[0] - 'a' + 'A');
+  CharacterAnimation::setTrigger(gameObject(), "Hit" + side);
 }
 
 void ThirdPersonController::onHealthDead(Health& health) {

@@ -22,7 +22,9 @@ namespace quench::character {
 // taking input and raises CharacterNotifications::onPlayerDeath, once.
 //
 // Damage reaches it through Health::takeDamage(const DamageData&, bool), which the game
-// subscribes to its enemies' hit events.
+// subscribes to its enemies' hit events. Each accepted hit sets the Animator's "Hit" trigger
+// and the trigger of the side it came from ("HitFront", "HitBack", "HitLeft", "HitRight"), so
+// a scene's animator can flinch toward the shooter.
 class ThirdPersonController : public Behaviour {
  public:
   // Movement is relative to this transform's facing; empty: the main camera's, else the world's.
@@ -57,6 +59,7 @@ class ThirdPersonController : public Behaviour {
  private:
   void bindHealth();
   void onHealthDamaged(Health& health, const DamageData& damage);
+  void onHitReaction(Health& health, const HitReaction& reaction);
   void onHealthDead(Health& health);
   Vector3 viewForward() const;
 

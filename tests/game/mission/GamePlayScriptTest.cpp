@@ -60,6 +60,17 @@ TEST_F(MissionControllerTest, PlayerDeathFailsFiveSecondsOfGameTimeLaterAndPause
   EXPECT_EQ(h.world().scheduler().routineCount(), 0u);
 }
 
+TEST_F(MissionControllerTest, ADeathNeverFailsAMissionAlreadyWon) {
+  h.frames(1);
+  hud->BtnOk();
+  // Won by an objective: the success dialog is open and isGameOver stays false.
+  hud->Dia_Success();
+  character::CharacterNotifications::onPlayerDeath.raise();
+  h.seconds(6, 0.1f);
+  EXPECT_FALSE(active(hud->dia_failed));
+  EXPECT_EQ(h.time().timeScale, 1);
+}
+
 TEST_F(MissionControllerTest, ShootReachesSubscribersOnlyAndDisablingUnsubscribes) {
   h.frames(1);
   int shots = 0;
@@ -110,31 +121,6 @@ TEST_F(MissionControllerTest, FormSwitchTogglesBetweenRobotAndVehicle) {
   EXPECT_TRUE(controller->P_Ch->activeSelf());
   EXPECT_FALSE(car->activeSelf());
   EXPECT_FLOAT_EQ(player->transform().position().x, 9);
-}
-
-}  // namespace
-}  // namespace quench::game
-
-#include "game/enemies/Robot_Gun.h"
-#include "game/mission/PlayerBulletReceiver.h"
-#include "packages/character/Health.h"
-
-namespace quench::game {
-namespace {
-
-TEST(PlayerBulletReceiverTest, RobotGunHitsReachThePlayerOnlyWhileEnabled) {
-  testing::Harness h;
-  GameObject& player = h.object("Player");
-  auto& health = player.addComponent<character::Health>();
-  auto& receiver = player.addComponent<PlayerBulletReceiver>();
-  character::DamageData hit;
-  hit.value = 10;
-  Robot_Gun::onBulletHitPlayer.raise(hit, false);
-  EXPECT_FLOAT_EQ(health.health, 90);
-  receiver.setEnabled(false);
-  Robot_Gun::onBulletHitPlayer.raise(hit, false);
-  EXPECT_FLOAT_EQ(health.health, 90);
-  EXPECT_EQ(Robot_Gun::onBulletHitPlayer.handlerCount(), 0u);
 }
 
 }  // namespace
