@@ -2,7 +2,8 @@
 """Prints Google Benchmark JSON results as figures beside their baselines.
 
 Benchmarks named <Group>_Baseline and <Group>_Engine with the same arguments form a pair;
-the engine figure is shown with its ratio to the baseline. A group measured at several
+the engine figure is shown with its ratio to the baseline (and, when it reports a "budget"
+counter, its share of a 60 Hz frame). A group measured at several
 numeric sizes also shows how its time grows from one size to the next.
 """
 import json
@@ -44,7 +45,9 @@ def report(path):
         engine, base = roles.get("Engine"), roles.get("Baseline")
         if engine and base:
             ratio = seconds(engine) / seconds(base) if seconds(base) > 0 else float("inf")
-            print(f"  {label:<40} {show(seconds(engine)):>10}  baseline {show(seconds(base)):>10}  ratio {ratio:6.2f}")
+            budget = f"  {engine['budget']:.2f} of a 60 Hz frame" if "budget" in engine else ""
+            print(f"  {label:<40} {show(seconds(engine)):>10}  baseline {show(seconds(base)):>10}  ratio {ratio:6.2f}"
+                  + budget)
         else:
             only = engine or base
             print(f"  {label:<40} {show(seconds(only)):>10}  (no baseline in this run)")

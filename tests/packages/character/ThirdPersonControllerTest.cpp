@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "packages/character/CharacterNotifications.h"
@@ -168,6 +170,31 @@ TEST_F(ThirdPersonAttackTest, StrikesWaitForTheCooldownAndComeFromTheAttackButto
   h.input().setButton("Fire2", false);
   h.frames(1, kDt);
   EXPECT_FLOAT_EQ(target.health, 100 - 2 * controller.attackDamage) << "the button strikes once per press";
+}
+
+TEST_F(ThirdPersonControllerTest, AHitSetsTheTriggerOfTheSideItCameFrom) {
+  const std::pair<Vector3, const char*> cases[] = {
+      {{0, 1, 6}, "HitFront"}, {{0, 1, -6}, "HitBack"}, {{6, 1, 0}, "HitRight"}, {{-6, 1, 0}, "HitLeft"}};
+  h.world().addSystem<AnimationSystem>();
+  // An animator with a state per side, entered from anywhere by the side's trigger.
+  Animator& anim = controller.gameObject().addComponent<Animator>();
+  anim.addState({.name = "Idle"});
+  for (auto [at, trigger] : cases) {
+    anim.addParameter(trigger, AnimatorParameterType::Trigger);
+    anim.addState({.name = trigger});
+    anim.addTransition({.from = "*", .to = trigger, .conditions = {{.parameter = trigger,
+                                                                    .mode = AnimatorConditionMode::Trigger}}});
+  }
+  body.setRotation(Quaternion::identity());
+  GameObject& shooter = h.object("Shooter");
+  for (auto [at, trigger] : cases) {
+    SCOPED_TRACE(trigger);
+    anim.play("Idle");
+    shooter.transform().setPosition(body.position() + at);
+    health.takeDamage(CharacterScene::hit(1, &shooter.transform()), true);
+    h.frames(1, kDt);
+    EXPECT_EQ(anim.currentState(), trigger);
+  }
 }
 
 class PlayerDeathTest : public ThirdPersonControllerTest {

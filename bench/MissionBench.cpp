@@ -1,0 +1,110 @@
+// One frame of the mission scene with 100 enemy robots coming for the player: each walks over
+// the navigation mesh (Robot_Move and its agent), swings its legs (animator), turns its turret
+// (Robot_RotateTop) and fires its two guns (Robot_Gun) at a player who keeps moving, so the
+// robots never settle. The baseline is the same scene, same robots, with those behaviours
+// switched off: what the robots' fighting costs on top of simply being there.
+// MissionFrame_Engine also reports its share of a 60 Hz frame budget ("budget").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameSetup.h"
+#include "game/enemies/Robot_Gun.h"
+#include "game/enemies/Robot_Move.h"
+#include "game/enemies/Robot_RotateTop.h"
+#include "game/mission/UIScript.h"
+#include "game/state/GameConstants.h"
+#include "packages/character/Health.h"
+
+namespace quench::game {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kRobots = 100;
+
+struct Mission {
+  World world;
+  GameObject* player = nullptr;
+  double t = 0;
+
+  explicit Mission(bool fighting) {
+    Log::setStderrEnabled(false);
+    GameConstants::resetForNewRun();
+    GameConstants::currentLevel = 1;
+    installEngineSystems(world, false);
+    auto assets = std::make_shared<AssetDatabase>();
+    auto& loader = world.addSystem<SceneLoader>(world, assets);
+    loader.installBuildList();
+    world.scenes().loadNow(*world.scenes().indexOf("GamePlay"));
+    world.step(kDt);
+    UIScript::instanse->BtnOk();
+    player = world.findWithTag("Player");
+    // The player must outlive the benchmark: a death would end the mission and stop time.
+    auto* health = player->getComponent<character::Health>();
+    health->maxHealth = health->health = 1e9f;
+
+    auto robot = assets->load<Prefab>("templates/EnemyRobot.json");
+    for (int i = 0; i < kRobots; ++i) {
+      const Vector3 at{-11.7f + 2.6f * static_cast<float>(i % 10), 0, 25 + 5.0f * static_cast<float>(i / 10)};
+      instantiateTemplate(world, *robot, at, Quaternion::euler(0, 180, 0));
+    }
+    // Level 1's own robot as well.
+    if (!fighting) {
+      for (auto* b : world.findComponents<Robot_Move>()) b->setEnabled(false);
+      for (auto* b : world.findComponents<Robot_RotateTop>()) b->setEnabled(false);
+      for (auto* b : world.findComponents<Robot_Gun>()) b->setEnabled(false);
+    }
+    for (int i = 0; i < 120; ++i) frame();  // under way: walking, aiming, firing
+  }
+
+  // The player circles the square at a run, so the robots keep walking after it.
+  void frame() {
+    t += kDt;
+    const double a = t * 0.25;
+    player->transform().setPosition({static_cast<float>(9 * std::cos(a)), 0.05f, static_cast<float>(20 + 9 * std::sin(a))});
+    world.step(kDt);
+  }
+
+  int walking() const {
+    int n = 0;
+    for (Robot_Move* m : world.findComponents<Robot_Move>())
+      if (auto* anim = m->gameObject().getComponent<Animator>(); anim && anim->getBool("CanWalk")) ++n;
+    return n;
+  }
+};
+
+void run(benchmark::State& state, bool fighting) {
+  Mission m(fighting);
+  int shots = 0;
+  auto id = Robot_Gun::onBulletHitPlayer.add([&](const character::DamageData&, bool) { ++shots; });
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    m.frame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Robot_Gun::onBulletHitPlayer.remove(id);
+  const double perFrame = seconds / static_cast<double>(state.iterations());
+  state.counters["budget"] = perFrame / (1.0 / 60.0);  // share of a 60 Hz frame
+  state.counters["walking"] = m.walking();
+  state.counters["shots_per_s"] = static_cast<double>(shots) / (static_cast<double>(state.iterations()) * kDt);
+  state.SetItemsProcessed(state.iterations() * kRobots);
+}
+
+void MissionFrame_Baseline(benchmark::State& state) { run(state, false); }
+void MissionFrame_Engine(benchmark::State& state) { run(state, true); }
+
+}  // namespace
+}  // namespace quench::game
+
+BENCHMARK(quench::game::MissionFrame_Baseline)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionFrame_Engine)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_MAIN();
