@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/SceneLoading.h"
 #include "game/mission/LevelLayout.h"
 #include "game/state/GameConstants.h"
@@ -136,15 +137,30 @@ void UIScript::ShowFadePanel() { setActive(fadePanel, true); }
 
 void UIScript::Btn_MainMenu() { LoadTheLevel(1); }
 
+namespace {
+// Asked before the load starts, so the ad opens over the loading screen. A run without the
+// manager (a mission started on its own) still leaves the mission.
+void askForAnAd() {
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAlternateAd();
+}
+}  // namespace
+
 void UIScript::Btn_Restart() {
-  // The ad request before the load comes with the ad manager.
+  askForAnAd();
   world().time().timeScale = 1;
   LoadTheLevel(1);
 }
 
-void UIScript::Btn_Next() { Btn_Restart(); }
+void UIScript::Btn_Next() {
+  askForAnAd();
+  world().time().timeScale = 1;
+  LoadTheLevel(1);
+}
 
-void UIScript::BtnLevels() { LoadTheLevel(1); }
+void UIScript::BtnLevels() {
+  askForAnAd();
+  LoadTheLevel(1);
+}
 
 void UIScript::LoadTheLevel(int a) {
   setActive(loadingScreenBG, true);

@@ -66,12 +66,22 @@ bool isHexId(const std::string& s) {
   return true;
 }
 
-AdConfig fromJson(const json& root) {
+AdConfig readConfig(const json& root) {
   AdConfig config;
-  object(root, "", {"primary", "secondary", "simulation"});
+  object(root, "", {"type", "primary", "secondary", "simulation"});
+  if (auto type = root.find("type"); type != root.end() && *type != "adsConfig")
+    throw ConfigError{"/type", "\"adsConfig\" (or no type at all)"};
 
   if (auto p = root.find("primary"); p != root.end()) {
-    object(*p, "/primary", {"sampleIds", "testDevices"});
+    object(*p, "/primary", {"liveIds", "sampleIds", "testDevices"});
+    if (auto ids = p->find("liveIds"); ids != p->end()) {
+      const std::string at = "/primary/liveIds";
+      object(*ids, at, {"app", "banner", "interstitial", "rewarded"});
+      readString(*ids, "app", at, config.liveAppId);
+      readString(*ids, "banner", at, config.liveBannerId);
+      readString(*ids, "interstitial", at, config.liveInterstitialId);
+      readString(*ids, "rewarded", at, config.liveRewardedId);
+    }
     if (auto ids = p->find("sampleIds"); ids != p->end()) {
       const std::string at = "/primary/sampleIds";
       object(*ids, at, {"app", "banner", "interstitial", "rewarded"});
@@ -92,7 +102,8 @@ AdConfig fromJson(const json& root) {
   }
 
   if (auto s = root.find("secondary"); s != root.end()) {
-    object(*s, "/secondary", {"placements"});
+    object(*s, "/secondary", {"gameId", "placements"});
+    readString(*s, "gameId", "/secondary", config.secondaryGameId);
     if (auto list = s->find("placements"); list != s->end()) {
       const std::string at = "/secondary/placements";
       if (!list->is_array()) throw ConfigError{at, "an array of placements"};
@@ -154,10 +165,18 @@ std::optional<AdConfig> AdConfig::parse(std::string_view text, std::string_view 
             "). Fix the file's syntax; every key of it is optional.";
     return std::nullopt;
   }
+  std::string pointer, expected;
+  std::optional<AdConfig> config = fromJson(root, pointer, expected);
+  if (!config) error = std::string(source) + ": " + pointer + ": expected " + expected + ". Fix the value in the file.";
+  return config;
+}
+
+std::optional<AdConfig> AdConfig::fromJson(const nlohmann::json& root, std::string& pointer, std::string& expected) {
   try {
-    return fromJson(root);
+    return readConfig(root);
   } catch (const ConfigError& e) {
-    error = std::string(source) + ": " + e.pointer + ": expected " + e.expected + ". Fix the value in the file.";
+    pointer = e.pointer;
+    expected = e.expected;
     return std::nullopt;
   }
 }

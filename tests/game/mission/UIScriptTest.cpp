@@ -1,5 +1,8 @@
 #include "game/mission/UIScript.h"
 
+#include <functional>
+
+#include "tests/game/ads/AdsManagerFixture.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace quench::game {
@@ -96,6 +99,94 @@ TEST_F(HudTest, PauseStopsTheCountdown) {
   hud->Btn_Resume();
   h.frames(10, 0.1f);
   EXPECT_LT(hud->remainingTime(), left);
+}
+
+// The HUD with an ad manager whose start-up ads have loaded.
+class HudExitTest : public MissionFixture {
+ protected:
+  void SetUp() override {
+    MissionFixture::SetUp();
+    adnet::AdSimulationSettings s;
+    s.loadLatency = 0.1f;
+    s.placements = {{"video", true}, {"rewardedVideo", true}};
+    sim = &h.world().addSystem<adnet::AdSimulator>(h.world(), s);
+    ads = &adsfixture::addAdsManager(h.world(), adsfixture::testAdConfig());
+    hud->loadingScreenBG = &h.object("loadingScreenBG", &hud->gameObject());
+    h.frames(10, 0.1f);
+  }
+  std::string shown() const { return sim->showing() ? sim->showing()->adId : "nothing"; }
+
+  adnet::AdSimulator* sim = nullptr;
+  AdsManager* ads = nullptr;
+};
+
+TEST_F(HudExitTest, ThreeExitsAskForOneAdBeforeLeavingAndTheMainMenuButtonForNone) {
+  struct Case {
+    const char* name;
+    std::function<void(UIScript&)> exit;
+    int counterAfter;
+    const char* shownAfter;
+  };
+  const Case cases[] = {
+      {"Btn_Restart", [](UIScript& u) { u.Btn_Restart(); }, 1, "sample-interstitial"},
+      {"Btn_Next", [](UIScript& u) { u.Btn_Next(); }, 1, "sample-interstitial"},
+      {"BtnLevels", [](UIScript& u) { u.BtnLevels(); }, 1, "sample-interstitial"},
+      {"Btn_MainMenu", [](UIScript& u) { u.Btn_MainMenu(); }, 0, "nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads->counter = 0;
+    ads->RequestInterstitial();
+    h.frames(3, 0.1f);
+    ASSERT_TRUE(ads->interstitial->isLoaded());
+    hud->loadingScreenBG->setActive(false);
+    c.exit(*hud);
+    EXPECT_EQ(ads->counter, c.counterAfter);
+    EXPECT_EQ(shown(), c.shownAfter);
+    EXPECT_TRUE(hud->loadingScreenBG->activeSelf()) << "the ad opens over the loading screen";
+    if (sim->showing()) {
+      h.seconds(6, 0.1f);
+      sim->closeShowing();
+      h.frames(2, 0.1f);
+    }
+  }
+}
+
+TEST_F(HudExitTest, TwoExitsFromAFreshManagerShowAnInterstitialThenTheSecondNetworksVideo) {
+  hud->Btn_Restart();
+  EXPECT_EQ(shown(), "sample-interstitial");
+  h.seconds(6, 0.1f);
+  ASSERT_TRUE(sim->closeShowing());
+  h.frames(2, 0.1f);
+  hud->BtnLevels();
+  EXPECT_EQ(shown(), "video");
+}
+
+TEST_F(HudExitTest, RestartAndNextPutTimeBackToNormalAndTheLevelListLeavesItAlone) {
+  const std::pair<std::function<void(UIScript&)>, float> cases[] = {
+      {[](UIScript& u) { u.Btn_Restart(); }, 1},
+      {[](UIScript& u) { u.Btn_Next(); }, 1},
+      {[](UIScript& u) { u.BtnLevels(); }, 0},
+      {[](UIScript& u) { u.Btn_MainMenu(); }, 0},
+  };
+  for (const auto& [exit, scale] : cases) {
+    h.time().timeScale = 0;
+    exit(*hud);
+    EXPECT_EQ(h.time().timeScale, scale);
+  }
+}
+
+TEST_F(HudTest, ExitsLeaveEvenWithoutAnAdManager) {
+  hud->loadingScreenBG = &h.object("loadingScreenBG", &hud->gameObject());
+  h.frames(1);
+  ASSERT_EQ(AdsManager::instance.get(), nullptr);
+  const std::function<void(UIScript&)> exits[] = {
+      [](UIScript& u) { u.Btn_Restart(); }, [](UIScript& u) { u.Btn_Next(); }, [](UIScript& u) { u.BtnLevels(); }};
+  for (const auto& exit : exits) {
+    hud->loadingScreenBG->setActive(false);
+    exit(*hud);
+    EXPECT_TRUE(hud->loadingScreenBG->activeSelf());
+  }
 }
 
 }  // namespace

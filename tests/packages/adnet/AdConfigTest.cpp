@@ -18,6 +18,10 @@ TEST(AdConfigTest, TheShippedFileHoldsTheSampleIdsTestDevicesAndPlacements) {
   std::string error;
   std::optional<AdConfig> config = AdConfig::load(AdConfig::defaultPath(), error);
   ASSERT_TRUE(config) << error;
+  for (const std::string* id : {&config->liveAppId, &config->liveBannerId, &config->liveInterstitialId,
+                                &config->liveRewardedId, &config->secondaryGameId})
+    EXPECT_FALSE(id->empty());
+  EXPECT_NE(config->liveAppId, config->sampleAppId) << "live and test mode ask for different ads";
   EXPECT_FALSE(config->sampleAppId.empty());
   EXPECT_FALSE(config->sampleBannerId.empty());
   EXPECT_FALSE(config->sampleInterstitialId.empty());
@@ -82,6 +86,10 @@ const BadFile kBadFiles[] = {
     {R"({"primary": {"testDevices": {"J7": "ZZ66B4020E3B050F4C3405B8F35207D6"}}})", "/primary/testDevices/J7"},
     {R"({"primary": {"sampleIds": {"app": ""}}})", "/primary/sampleIds/app"},
     {R"({"primary": {"sampleIds": {"app": 3}}})", "/primary/sampleIds/app"},
+    {R"({"primary": {"liveIds": {"banner": ""}}})", "/primary/liveIds/banner"},
+    {R"({"primary": {"liveIds": {"video": "SECRET0123"}}})", "/primary/liveIds/video"},
+    {R"({"secondary": {"gameId": 1234567}})", "/secondary/gameId"},
+    {R"({"type": "material"})", "/type"},
     {R"({"secondary": {"placements": [{"showable": true}]}})", "/secondary/placements/0/id"},
     {R"({"secondary": {"placements": {"id": "video"}}})", "/secondary/placements"},
     {R"([1, 2])", "/"},
