@@ -26,8 +26,12 @@ struct SceneManager::AsyncLoad {
   int index = -1;
   std::shared_ptr<AsyncOperation> op;
   std::shared_ptr<AsyncShared> shared;
-  std::thread worker;  ///< only for scenes read from data
+  std::thread worker;  ///< only for scenes read from data, outside deterministic loads
   bool ready = false;  ///< read and checked; waiting for activation
+  // Deterministic loads: the progress values the reading reported, shown one per frame.
+  std::vector<float> steps;
+  size_t stepsShown = 0;
+  bool stepwise = false;
 };
 
 SceneManager::SceneManager(World& world) : world_(world) {}
@@ -82,7 +86,17 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
   async_->op = op;
   async_->shared = std::make_shared<AsyncShared>();
   const SceneDefinition& def = scenes_[static_cast<size_t>(buildIndex)];
-  if (def.prepare) {
+  if (def.prepare && deterministic_) {
+    AsyncLoad& a = *async_;
+    a.stepwise = true;
+    try {
+      a.shared->result = def.prepare([&a](float p) { a.steps.push_back(p); });
+    } catch (const std::exception& e) {
+      Log::error("Scene \"" + def.name + "\" could not be read: " + e.what());
+      a.shared->result = nullptr;
+    }
+    a.shared->finished.store(true, std::memory_order_release);
+  } else if (def.prepare) {
     // The worker gets its own copies: the build list may change while it runs.
     async_->worker = std::thread([prepare = def.prepare, shared = async_->shared, name = def.name] {
       try {
@@ -114,12 +128,16 @@ void SceneManager::updateAsync() {
   if (!async_) return;
   AsyncLoad& a = *async_;
   if (!a.ready) {
+    if (a.stepwise && a.stepsShown < a.steps.size()) {
+      a.op->progress_ = 0.9f * std::clamp(a.steps[a.stepsShown++], 0.0f, 0.999f);
+      return;
+    }
     if (!a.shared->finished.load(std::memory_order_acquire)) {
       // Stays below 0.9 until the scene is ready, so "exactly 0.9" means ready.
       a.op->progress_ = 0.9f * std::clamp(a.shared->progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
       return;
     }
-    a.worker.join();
+    if (a.worker.joinable()) a.worker.join();
     if (!a.shared->result) {
       finishAsync(true);
       return;

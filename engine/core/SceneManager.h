@@ -74,6 +74,13 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> loadAsync(int buildIndex);
   std::shared_ptr<AsyncOperation> loadAsync(std::string_view name);
 
+  // Scripted and headless runs must give the same result on every machine, so there an
+  // asynchronous load reads its scene on the main thread when it is requested and then reveals
+  // the progress steps the reading reported, one per frame: the load takes a number of frames
+  // fixed by the scene's data, not by how fast the machine is. Windowed play reads on a worker.
+  void setDeterministicLoads(bool on) { deterministic_ = on; }
+  bool deterministicLoads() const { return deterministic_; }
+
   int activeIndex() const { return activeIndex_; }
   const std::string& activeName() const { return activeName_; }
   bool hasPendingLoad() const { return pending_.has_value(); }
@@ -99,6 +106,7 @@ class SceneManager {
   std::string activeName_;
   std::optional<int> pending_;
   std::unique_ptr<AsyncLoad> async_;
+  bool deterministic_ = false;
 };
 
 }  // namespace quench

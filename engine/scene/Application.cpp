@@ -88,6 +88,9 @@ int Application::run() {
   World world(ws);
   auto assets = std::make_shared<AssetDatabase>(options_.assetsDir.value_or(AssetDatabase::defaultRoot()));
   SceneLoader& loader = world.addSystem<SceneLoader>(world, assets);
+  // A script or a headless run must play the same on every machine; a player's window loads
+  // in the background.
+  world.scenes().setDeterministicLoads(options_.headless || options_.script.has_value());
   try {
     loader.installBuildList();
   } catch (const DataError& e) {

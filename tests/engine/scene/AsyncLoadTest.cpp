@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/World.h"
@@ -118,6 +119,59 @@ TEST_F(AsyncLoadTest, TheOldSceneKeepsUpdatingDuringTheLoad) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   EXPECT_GT(frames, 3);
+}
+
+// Frames an asynchronous load of `name` takes, with the progress seen at the end of each.
+struct StepwiseLoad {
+  int frames = 0;
+  std::vector<float> progress;
+  bool done = false;
+};
+
+StepwiseLoad loadStepwise(testing::Harness& h, std::string_view name) {
+  StepwiseLoad run;
+  auto op = h.world().scenes().loadAsync(name);
+  while (!op->isDone() && !op->failed() && run.frames < 100000) {
+    h.frames(1);
+    ++run.frames;
+    run.progress.push_back(op->progress());
+    // A slow machine: had the frame count depended on a worker, this would change it.
+    if (run.frames % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  run.done = op->isDone();
+  return run;
+}
+
+TEST_F(AsyncLoadTest, DeterministicLoadsTakeTheSameFramesEveryTimeWithProgressStepByStep) {
+  h.world().scenes().setDeterministicLoads(true);
+  const StepwiseLoad first = loadStepwise(h, "Big");
+  ASSERT_TRUE(first.done);
+  EXPECT_FALSE(old) << "the new scene replaced the old one";
+  EXPECT_EQ(h.world().objectCount(), 2u * kRows + 1);
+  ASSERT_TRUE(h.world().scenes().loadNow(0));
+  const StepwiseLoad second = loadStepwise(h, "Big");
+  ASSERT_TRUE(second.done);
+  EXPECT_EQ(first.frames, second.frames);
+  EXPECT_EQ(first.progress, second.progress);
+  // Reading 8,000 objects reports many steps; each shows for one frame below 0.9, rising.
+  EXPECT_GT(first.frames, 10);
+  for (size_t i = 0; i + 1 < first.progress.size(); ++i) {
+    EXPECT_LT(first.progress[i], 0.9f) << "frame " << i;
+    if (i) {
+      EXPECT_GE(first.progress[i], first.progress[i - 1]) << "frame " << i;
+    }
+  }
+  EXPECT_FLOAT_EQ(first.progress.back(), 1.0f);
+}
+
+TEST_F(AsyncLoadTest, DeterministicLoadOfABrokenSceneFailsAndTheRunningSceneStays) {
+  assets.write("scenes/big.json", R"({"type": "scene", "objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  h.world().scenes().setDeterministicLoads(true);
+  const StepwiseLoad run = loadStepwise(h, "Big");
+  EXPECT_FALSE(run.done);
+  EXPECT_TRUE(old) << "the running scene stays";
+  EXPECT_EQ(h.world().scenes().activeIndex(), 0);
+  EXPECT_TRUE(h.log().containsSubstring("NoSuchType"));
 }
 
 }  // namespace
