@@ -1,10 +1,14 @@
 #include "game/GameSetup.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/DataError.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,8 +20,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/LaunchOptions.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/menus/StoreConfig.h"
 #include "game/mission/UIScript.h"
 #include "game/state/GameConstants.h"
 #include "packages/adnet/AdOverlay.h"
@@ -83,8 +89,23 @@ void installGame(const GameOptions& game) {
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
     // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
-    if (!world.findSystem<Platform>())
-      world.addSystem<Platform>(world, options.headless ? PlatformSettings::headless() : PlatformSettings{});
+    // Which store and which game the pages are of is the build's setting, in its config file.
+    StoreConfig& store = StoreConfig::current();
+    // An assets folder without the file (tools, tests) keeps the defaults; a broken one is named.
+    SceneLoader* loader = world.findSystem<SceneLoader>();
+    if (loader && std::filesystem::exists(loader->assets().resolve(StoreConfig::kDefaultPath))) {
+      try {
+        store = StoreConfig::load(loader->assets());
+      } catch (const DataError& e) {
+        Log::error(e.message() + " The store buttons use " + store.host + " until it is mended.");
+      }
+    }
+    if (!world.findSystem<Platform>()) {
+      PlatformSettings platform = options.headless ? PlatformSettings::headless() : PlatformSettings{};
+      platform.applicationId = store.package;
+      platform.storeHost = store.host;
+      world.addSystem<Platform>(world, platform);
+    }
     if (options.level) {
       if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {
         Log::error("--level " + std::to_string(*options.level) + " is not a mission; choose 1 to 10. Playing level " +
