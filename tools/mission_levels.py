@@ -1,0 +1,361 @@
+"""The ten missions' districts of the city, for the mission scene (make_gameplay_scene.py).
+
+Level n is the object Levels/Level<n>; its first child is its fire group (inactive until the
+level's enemy target is met), whose first child is the flame effect and which holds the collider
+named "fire" that the water must reach. Each district stands in its own part of the city, so the
+object is placed at the district's centre and everything in it is local to that centre. Level 1
+plays in the city centre round the origin, which is also what the briefing shows.
+
+The scene's own robots and objectives come from the caller: `kit.robot(name, path, position,
+**stats)` builds an enemy robot.
+"""
+from scene_kit import (add, barrier, box, building, citizen, comp, crate, fence, house, lamp_post, obj,
+                       parked_car, shape, smoke, street, tree)
+
+# Where each district's centre stands (level 1: the city centre).
+CENTRES = {1: [0, 0, 0], 2: [220, 0, 0], 3: [-220, 0, 0], 4: [0, 0, 220], 5: [0, 0, -260],
+           6: [220, 0, 220], 7: [-220, 0, 220], 8: [220, 0, -220], 9: [-220, 0, -220], 10: [0, 0, 440]}
+
+# Each level's own sky, fog and ambient light, so a level reads apart at a glance.
+LOOKS = {
+    1: dict(skyColor="#5d8fc9", horizonColor="#c9d6df", fogColor="#b8c6d1", ambientLight="#5a5f66"),
+    2: dict(skyColor="#7fb0e0", horizonColor="#f4dcc0", fogColor="#e9d8c4", ambientLight="#6a6560"),
+    3: dict(skyColor="#3f86d8", horizonColor="#d7e6f2", fogColor="#cfdde8", ambientLight="#62676e"),
+    4: dict(skyColor="#6b5b4e", horizonColor="#c98d5a", fogColor="#8c7262", ambientLight="#5a4c44"),
+    5: dict(skyColor="#89b7e5", horizonColor="#efe3c2", fogColor="#e5dcc5", ambientLight="#676459"),
+    6: dict(skyColor="#3b3563", horizonColor="#e0855a", fogColor="#8e6a78", ambientLight="#4a4250"),
+    7: dict(skyColor="#4b5560", horizonColor="#9aa3a8", fogColor="#7d868c", ambientLight="#4d5257"),
+    8: dict(skyColor="#20253a", horizonColor="#6a3f5a", fogColor="#3a3247", ambientLight="#3e3a4a"),
+    9: dict(skyColor="#8a9aa8", horizonColor="#d9c7a3", fogColor="#b4ab9a", ambientLight="#5d5a52"),
+    10: dict(skyColor="#16203a", horizonColor="#b0523a", fogColor="#3d2c33", ambientLight="#3f3a42"),
+}
+
+
+def look(n, fog_end=170):
+    return obj("Look", components=[comp("RenderSettings", fog=True, fogMode="Linear", fogStartDistance=40,
+                                        fogEndDistance=fog_end, **LOOKS[n])])
+
+
+# ---------------------------------------------------------------- fire
+
+def fire_group(position, target_size, burning=None, light_range=16, big=1.0):
+    """Flames, a hot core, smoke, embers and a flickering light over the thing that burns; the
+    "fire" collider takes the water, and the trigger tagged "Fire" burns what stands in it."""
+    s = big
+    flames = obj("FireEffect", rotation=[-90, 0, 0], components=[
+        comp("ParticleSystem", emissionRate=int(70 * s), startLifetime=1.1, startSpeed=2.6 * s, spreadAngle=28,
+             startSize=1.7 * s, sizeStart=1.0, sizeEnd=0.25, colorStart="#ffb347", colorEnd="#ff330000",
+             gravityModifier=-0.15, maxParticles=int(320 * s)),
+        comp("Light", type="Point", color="#ff8c32", intensity=2.6, range=light_range),
+        comp("FireFlicker", Light="."),
+    ], children=[
+        obj("Core", components=[comp("ParticleSystem", emissionRate=int(40 * s), startLifetime=0.6,
+                                     startSpeed=1.6 * s, spreadAngle=16, startSize=1.0 * s, sizeStart=1.0,
+                                     sizeEnd=0.3, colorStart="#fff2a8", colorEnd="#ff8c0000",
+                                     gravityModifier=-0.1, maxParticles=int(120 * s))]),
+        obj("Embers", components=[comp("ParticleSystem", emissionRate=int(18 * s), startLifetime=2.2,
+                                       startSpeed=4.5 * s, spreadAngle=35, startSize=0.12, sizeStart=1.0,
+                                       sizeEnd=0.4, colorStart="#ffd27f", colorEnd="#ff450000",
+                                       gravityModifier=-0.05, maxParticles=80)]),
+    ])
+    w, h, d = target_size
+    kids = [flames,
+            smoke("Smoke", [0, h, 0], rate=int(10 * s), size=3.5 * s),
+            obj("fire", position=[0, h / 2, 0], scale=target_size, components=[comp("BoxCollider")]),
+            obj("FireZone", tag="Fire", position=[0, h / 2, 0], components=[
+                comp("BoxCollider", isTrigger=True, size=[w + 1.5, h + 1, d + 1.5])])]
+    if burning:
+        kids.append(burning)
+    return obj("FireGroup", position=position, active=False, children=kids)
+
+
+# ---------------------------------------------------------------- the districts' layouts
+
+def avenue(prefix, styles, z_from, z_to, x_side=16, step=18, heights=(10, 14, 18, 12, 22, 9), depth=12):
+    """A row of buildings on both sides of a street along z."""
+    kids = []
+    i = 0
+    for side in (-1, 1):
+        for z in range(z_from, z_to + 1, step):
+            h = heights[i % len(heights)]
+            kids.append(building("%s%d" % (prefix, i), [side * (x_side + depth / 2), 0, z], [depth, h, step - 2],
+                                 styles[i % len(styles)]))
+            i += 1
+    return kids
+
+
+def street_props(prefix, z_from, z_to, x=7.5, lit=False, trees=True, cars=("#c0392b", "#2471a3", "#f1c40f")):
+    kids = []
+    for i, z in enumerate(range(z_from, z_to + 1, 24)):
+        kids.append(lamp_post("%sLamp%d" % (prefix, i), [x + 1.2, 0.16, z], lit=lit))
+        if trees:
+            kids.append(tree("%sTree%d" % (prefix, i), [-x - 1.2, 0.16, z + 12]))
+    for i, z in enumerate(range(z_from + 8, z_to + 1, 36)):
+        kids.append(parked_car("%sCar%d" % (prefix, i), [x - 2.6, 0, z], cars[i % len(cars)]))
+    return kids
+
+
+def ground(color, size=180):
+    return obj("Ground", position=[0, -0.5, 0], scale=[size, 1, size],
+               components=[comp("MeshRenderer", mesh="Cube", color=color), comp("BoxCollider")])
+
+
+def marker(name, position, color):
+    """A point the minimap shows (red, green or yellow) with a post that shows it in the world."""
+    paint = {"Red": "#e74c3c", "Green": "#2ecc71", "Yellow": "#f1c40f"}[color]
+    return obj(name, position=position, components=[comp("MiniMapMarker", color=color)], children=[
+        shape("Beacon", "Cylinder", [0, 0.05, 0], [1.6, 0.05, 1.6], color=paint, material=None),
+        shape("Post", "Cylinder", [0, 1.5, 0], [0.12, 3, 0.12], color=paint)])
+
+
+def city_centre():
+    """Level 1's street and the city centre round the origin, seen behind every briefing."""
+    kids = [ground("#3d4a3d", 240), street("MainStreet", [0, 0, 10], 130),
+            street("CrossStreet", [0, 0, 40], 90, along="x")]
+    kids += avenue("Building", ["brick", "sand", "concrete", "glass", "cream", "teal"], -20, 80, x_side=14, step=20)
+    kids += street_props("", -20, 80)
+    kids.append(box("MetalContainer", [-6, 1.3, 16], [2.5, 2.6, 6], "#5d6d7e", physic="physics/metal.json"))
+    kids += [barrier("Barrier0", [3, 0, 34]), barrier("Barrier1", [-2, 0, 36], rotation=[0, 20, 0])]
+    return obj("City", children=kids)
+
+
+def helicopter(position):
+    return obj("CrashedHelicopter", position=position, rotation=[8, 35, 14], children=[
+        shape("Cabin", "Capsule", [0, 1.2, 0], [2.6, 2.0, 4.2], color="#1f618d"),
+        shape("Tail", "Cube", [0, 1.6, -3.8], [0.5, 0.5, 4.0], color="#1a5276"),
+        shape("Rotor", "Cube", [0.4, 2.4, 0.2], [7.5, 0.08, 0.35], color="#17202a", rotation=[0, 20, 6]),
+        shape("Skid", "Cube", [0, 0.1, 0], [2.4, 0.15, 3.6], color="#212f3d"),
+    ], components=[comp("BoxCollider", center=[0, 1.2, 0], size=[2.6, 2.4, 8.0])])
+
+
+def level1(kit):
+    return [fire_group([8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
+            kit.robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12]),
+            marker("Goal", [8, 0, 24], "Red"), marker("Start", [0, 0, 2], "Green")]
+
+
+def level2(kit):
+    """Old town, morning: the robots came down the high street and a house is burning; the
+    neighbours watch from across the road."""
+    p = "/Levels/Level2/"
+    kids = [fire_group([10, 0, 30], [7, 5, 8], burning=None, big=1.3), look(2), ground("#4f6b3a"),
+            street("HighStreet", [0, 0, 0], 170)]
+    for i, z in enumerate(range(-60, 61, 20)):
+        for side in (-1, 1):
+            if side == 1 and z == 20:
+                kids.append(house("BurningHouse", [13, 0, 30], [9, 5, 9], "materials/facade_brick2.json", "#4a2a22"))
+                continue
+            style = ["cream2", "white2", "sand2", "brick2"][(i + side) % 4]
+            kids.append(house("House%d%s" % (i, "LR"[side > 0]), [side * 14, 0, z], [9, 4.5, 10],
+                              "materials/facade_%s.json" % style, ["#7b3b2f", "#4d5656", "#6e4b2a"][i % 3]))
+            kids.append(fence("Fence%d%s" % (i, "LR"[side > 0]), [side * 8.8, 0, z], 12, along="z"))
+    kids += street_props("", -60, 60, trees=True)
+    kids += [citizen("Citizen%d" % i, [-7.5, 0.16, 24 + i * 1.2], c, rotation=[0, 90, 0])
+             for i, c in enumerate(["#e74c3c", "#3498db", "#27ae60", "#8e44ad"])]
+    kids += [kit.robot("Robot1", p + "Robot1", [4, 0, 18]),
+             kit.robot("Robot2", p + "Robot2", [-3, 0, 34])]
+    kids += [marker("HouseMark", [8, 0, 30], "Red")]
+    return kids
+
+
+def level3(kit):
+    """The grand plaza at noon: robots come in waves round the fountain; the last wave cleared
+    ends the attack. A news kiosk burns at the plaza's edge."""
+    p = "/Levels/Level3/"
+    kids = [fire_group([-14, 0, 26], [3, 3, 3]), look(3), ground("#8f8a80"),
+            street("Avenue", [0, 0, -50], 80),
+            shape("Plaza", "Cube", [0, 0.03, 20], [60, 0.06, 60], color="#b8ae9c"),
+            obj("Fountain", position=[0, 0, 20], components=[comp("BoxCollider", center=[0, 0.6, 0], size=[8, 1.2, 8])],
+                children=[shape("Basin", "Cylinder", [0, 0.5, 0], [8, 1, 8], color="#d5cfc4"),
+                          shape("Water", "Cylinder", [0, 0.95, 0], [7.2, 0.1, 7.2], color="#5dade2"),
+                          shape("Column", "Cylinder", [0, 2, 0], [0.8, 3, 0.8], color="#d5cfc4")]),
+            shape("Kiosk", "Cube", [-14, 1.5, 26], [3, 3, 3], color="#1e8449", solid=True)]
+    kids += avenue("Palace", ["white", "cream", "sand"], -10, 50, x_side=32, step=20, heights=(16, 20, 16))
+    for i in range(8):
+        kids.append(tree("PlazaTree%d" % i, [-26 + (i % 4) * 17, 0, -6 + (i // 4) * 52]))
+    waves = []
+    spots = [[[6, 0, 30], [-6, 0, 32]], [[14, 0, 40], [-14, 0, 42], [0, 0, 46]], [[8, 0, 48], [-8, 0, 50]]]
+    for w, wave in enumerate(spots):
+        robots = [kit.robot("Robot%d" % j, p + "Wave%d/Robot%d" % (w + 1, j), pos, health=100 + 30 * w)
+                  for j, pos in enumerate(wave)]
+        waves.append(obj("Wave%d" % (w + 1), active=(w == 0), children=robots))
+    kids += waves
+    kids.append(obj("Objective", components=[comp("EnemyManager"),
+                                             comp("EnemyWaves", waves=[p + "Wave1", p + "Wave2", p + "Wave3"])]))
+    return kids
+
+
+def level4(kit):
+    """The battlefield: a broken street under a dust-brown sky, burning offices and robots in
+    groups behind barriers; a rocket takes a group at once."""
+    p = "/Levels/Level4/"
+    kids = [fire_group([-22, 0, 40], [10, 12, 12], big=1.6, light_range=24), look(4), ground("#5e5248"),
+            street("Street", [0, 0, 0], 170)]
+    kids += avenue("Office", ["concrete", "rust", "concrete"], -60, 60, x_side=16, step=20,
+                   heights=(14, 8, 18, 6, 12, 16))
+    for i in range(10):
+        kids.append(crate("Rubble%d" % i, [(-1) ** i * (3 + i % 4), 0.6, -30 + i * 7], size=1.0 + (i % 3) * 0.4,
+                          color="#6e6259"))
+        kids.append(smoke("Smoke%d" % i, [(-1) ** i * 16, 6 + i % 3 * 3, -50 + i * 12], rate=5))
+    kids += [barrier("Barrier%d" % i, [(-1) ** i * 3, 0, 6 + i * 9]) for i in range(6)]
+    groups = [[[-3, 0, 14], [0, 0, 16]], [[4, 0, 30], [7, 0, 32]], [[-4, 0, 46], [-7, 0, 48]]]
+    n = 0
+    for g in groups:
+        for pos in g:
+            n += 1
+            kids.append(kit.robot("Robot%d" % n, p + "Robot%d" % n, pos, health=120))
+    kids.append(marker("Offices", [-14, 0, 40], "Red"))
+    return kids
+
+
+def level5(kit):
+    """The ring road: the fire is at a depot far down the road. Take the truck, race there,
+    and fight the robots guarding it."""
+    p = "/Levels/Level5/"
+    kids = [fire_group([6, 0, 175], [8, 4, 10], big=1.4), look(5, fog_end=230), ground("#6f8f4e", 420),
+            street("Road", [0, 0, 80], 320, width=12)]
+    for i, z in enumerate(range(-60, 221, 28)):
+        kids.append(tree("Tree%d" % i, [-14 - (i % 3) * 4, 0, z]))
+        kids.append(tree("TreeR%d" % i, [16 + (i % 2) * 5, 0, z + 10], crown="#2f6b32"))
+        kids.append(lamp_post("Lamp%d" % i, [8.5, 0.16, z]))
+    kids += [shape("Depot", "Cube", [14, 3, 180], [12, 6, 16], material="materials/facade_rust2.json", solid=True),
+             shape("Tanker", "Capsule", [6, 1.6, 175], [3, 2.6, 8], color="#d0d3d4", rotation=[90, 0, 0], solid=True)]
+    spots = [[-4, 0, 150], [4, 0, 154], [0, 0, 160], [-6, 0, 166], [6, 0, 168], [-2, 0, 172], [3, 0, 182],
+             [-5, 0, 186]]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=100) for i, pos in enumerate(spots, 1)]
+    kids.append(marker("Depot", [6, 0, 170], "Yellow"))
+    return kids
+
+
+def level6(kit):
+    """The suburb at dusk: houses burn along a crescent, and a friend is trapped in the last
+    one; clear the robots, then get to the yellow mark."""
+    p = "/Levels/Level6/"
+    kids = [fire_group([-12, 0, 36], [9, 5, 9], big=1.3), look(6), ground("#3f5a34"),
+            street("Crescent", [0, 0, 10], 160)]
+    for i, z in enumerate(range(-50, 71, 17)):
+        for side in (-1, 1):
+            style = ["cream2", "white2", "teal2", "sand2"][(i + side) % 4]
+            kids.append(house("House%d%s" % (i, "LR"[side > 0]), [side * 13, 0, z], [8, 4, 9],
+                              "materials/facade_%s.json" % style, ["#5d4037", "#37474f", "#6d4c41"][i % 3]))
+            kids.append(tree("Tree%d%s" % (i, "LR"[side > 0]), [side * 8.5, 0, z + 8], height=4.5, crown="#2e5e2a"))
+    kids += [lamp_post("Lamp%d" % i, [7, 0.16, z], lit=True) for i, z in enumerate(range(-50, 71, 20))]
+    spots = [[-3, 0, 0], [3, 0, 6], [-4, 0, 14], [4, 0, 20], [0, 0, 26], [-5, 0, 32], [5, 0, 40], [-3, 0, 48],
+             [3, 0, 54], [0, 0, 62]]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=110) for i, pos in enumerate(spots, 1)]
+    kids.append(obj("FriendsHouse", position=[0, 0, 72], children=[
+        marker("YellowMark", [0, 0, 0], "Yellow"),
+        citizen("Friend", [0, 0.1, 2], "#f39c12"),
+    ], components=[comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[5, 2, 5]),
+                   comp("Rigidbody", isKinematic=True, useGravity=False), comp("EnemyManagerWithPoint")]))
+    return kids
+
+
+def level9(kit):
+    """The factory yard: rivals torch the sheds from the far end; long sight lines for the rifle."""
+    p = "/Levels/Level9/"
+    kids = [fire_group([0, 0, 95], [14, 8, 10], big=1.7, light_range=26), look(9, fog_end=220), ground("#6d6a62", 260),
+            street("YardRoad", [0, 0, 30], 160, width=14, markings=False)]
+    for i, z in enumerate(range(-20, 101, 30)):
+        for side in (-1, 1):
+            kids.append(building("Shed%d%s" % (i, "LR"[side > 0]), [side * 24, 0, z], [18, 9, 24],
+                                 ["rust", "concrete"][(i + side) % 2]))
+    kids += [shape("Chimney%d" % i, "Cylinder", [30, 14, -10 + 40 * i], [2.5, 28, 2.5], color="#7b7d7d", solid=True)
+             for i in range(3)]
+    kids += [crate("Crate%d" % i, [(-1) ** i * 6, 0.6, 10 + i * 6], color="#a0522d") for i in range(8)]
+    spots = [[x, 0, z] for z in (40, 55, 70, 85) for x in (-8, -3, 3, 8)][:14]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=130) for i, pos in enumerate(spots, 1)]
+    kids.append(marker("Sheds", [0, 0, 88], "Red"))
+    return kids
+
+
+def level8(kit):
+    """The night arena: a ring of stands round a sand floor; robots pour in from the gates."""
+    p = "/Levels/Level8/"
+    kids = [fire_group([0, 0, 44], [6, 6, 6], big=1.4), look(8), ground("#3b3a3f"),
+            shape("Sand", "Cylinder", [0, 0.03, 20], [70, 0.06, 70], color="#c2a878")]
+    for i in range(16):
+        import math
+        a = i / 16 * 2 * math.pi
+        kids.append(box("Stand%d" % i, [math.sin(a) * 38, 2.5, 20 + math.cos(a) * 38], [14, 5, 4], "#5d6d7e",
+                        rotation=[0, math.degrees(a), 0]))
+        kids.append(lamp_post("Flood%d" % i, [math.sin(a) * 34, 0, 20 + math.cos(a) * 34], lit=(i % 4 == 0)))
+    kids.append(shape("Stage", "Cube", [0, 3, 44], [6, 6, 6], color="#922b21", solid=True))
+    spots = [[x, 0, z] for z in (10, 22, 34) for x in (-12, -6, 0, 6, 12)][:12]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=140) for i, pos in enumerate(spots, 1)]
+    kids += [kit.robot("Champion", p + "Champion", [-4, 0, 40], health=300, active=False),
+             kit.robot("Challenger", p + "Challenger", [4, 0, 40], health=300, active=False)]
+    kids.append(obj("Arena", components=[comp("ArenaControl", robot1=p + "Champion", robot2=p + "Challenger")]))
+    return kids
+
+
+def level7(kit):
+    """The old prison: robots hold the compound. Clear them, take the key the last guard drops
+    and open the gate; the friend in the yard must live."""
+    p = "/Levels/Level7/"
+    kids = [fire_group([18, 0, 50], [6, 4, 6]), look(7), ground("#5b5f57"),
+            shape("Yard", "Cube", [0, 0.03, 25], [60, 0.06, 80], color="#7f8378")]
+    # The walls round the yard, with the gate in the far wall.
+    kids += [box("WallW", [-30, 3, 25], [1, 6, 80], "#8c8f8a"), box("WallE", [30, 3, 25], [1, 6, 80], "#8c8f8a"),
+             box("WallS", [0, 3, -15], [60, 6, 1], "#8c8f8a"),
+             box("WallNW", [-18, 3, 65], [24, 6, 1], "#8c8f8a"), box("WallNE", [18, 3, 65], [24, 6, 1], "#8c8f8a")]
+    kids += [building("CellBlock%d" % i, [(-1) ** i * 20, 0, 10 + (i // 2) * 26], [12, 7, 18], "concrete")
+             for i in range(4)]
+    kids += [shape("Tower%d" % i, "Cube", [(-1) ** i * 28, 5, -13 + (i // 2) * 76], [3, 10, 3], color="#6b6e69",
+                   solid=True) for i in range(4)]
+    spots = [[x, 0, z] for z in (12, 24, 36, 48) for x in (-9, 0, 9)]
+    kids += [kit.robot("Guard%d" % i, p + "Guard%d" % i, pos, health=110) for i, pos in enumerate(spots, 1)]
+    kids.append(obj("Key", position=[0, 0.8, 40], active=False, components=[
+        comp("BoxCollider", isTrigger=True, size=[1.5, 1.6, 1.5]), comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("Key"), comp("MiniMapMarker", color="Yellow"), comp("rotate")], children=[
+        shape("Bow", "Cylinder", [0, 0.4, 0], [0.5, 0.1, 0.5], color="#f1c40f", rotation=[90, 0, 0]),
+        shape("Blade", "Cube", [0, -0.1, 0], [0.12, 0.8, 0.05], color="#f1c40f")]))
+    kids.append(obj("Gate", position=[0, 0, 65], children=[
+        shape("Bars", "Cube", [0, 2.5, 0], [12, 5, 0.4], color="#2c3e50"),
+        marker("RedCircle", [0, 0, -2], "Red")],
+        components=[comp("BoxCollider", isTrigger=True, center=[0, 1, -2], size=[10, 2, 3]),
+                    comp("Rigidbody", isKinematic=True, useGravity=False), comp("Door")]))
+    kids.append(obj("Objective", components=[comp("KillAndGetKey", key=p + "Key")]))
+    kids.append(obj("Friend", tag="CompanionAI", position=[-22, 0, -8], children=[
+        citizen("Body", [0, 0, 0], "#f39c12")]))
+    kids.append(obj("CompanionWatch", components=[comp("CampanianManager")]))
+    kids.append(obj("Hint", position=[-22, 0, -4], components=[
+        comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[6, 2, 4]),
+        comp("Rigidbody", isKinematic=True, useGravity=False), comp("ShowingMessage")]))
+    return kids
+
+
+def level10(kit):
+    """The tower at night: the rivals' last stand round a burning high-rise downtown."""
+    p = "/Levels/Level10/"
+    kids = [fire_group([0, 0, 60], [14, 30, 14], big=2.0, light_range=34), look(10, fog_end=200), ground("#2f3236", 220),
+            street("Boulevard", [0, 0, 10], 180, width=14), street("Cross", [0, 0, 30], 120, along="x", width=12)]
+    kids += avenue("Tower", ["glass", "concrete", "teal", "glass"], -60, 90, x_side=18, step=22,
+                   heights=(24, 30, 18, 36, 22, 28))
+    kids.append(building("BurningTower", [0, 0, 68], [14, 40, 14], "glass"))
+    kids += street_props("", -60, 80, lit=True, cars=("#7d3c98", "#17a589", "#cb4335"))
+    spots = [[x, 0, z] for z in (0, 14, 28, 42) for x in (-9, -3, 3, 9)]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=150) for i, pos in enumerate(spots, 1)]
+    kids.append(marker("TowerMark", [0, 0, 54], "Red"))
+    return kids
+
+
+BUILDERS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5, 6: level6, 7: level7, 8: level8, 9: level9,
+            10: level10}
+
+# Where the player starts in each level, local to its district, and which way it faces.
+SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 4: ([0, 0.05, -40], 0),
+          5: ([0, 0.05, -50], 0), 6: ([0, 0.05, -45], 0), 7: ([-10, 0.05, -8], 0), 8: ([0, 0.05, -8], 0),
+          9: ([0, 0.05, -30], 0), 10: ([0, 0.05, -45], 0)}
+
+
+def levels(kit):
+    kids = []
+    for n in range(1, 11):
+        kids.append(obj("Level%d" % n, position=CENTRES[n] if n > 1 else None, active=False, children=BUILDERS[n](kit)))
+    return obj("Levels", children=kids)
+
+
+def spawn_points():
+    return obj("spawnPoints", children=[
+        obj("Spawn%d" % n, position=add(CENTRES[n], SPAWNS[n][0]), rotation=[0, SPAWNS[n][1], 0]) for n in range(1, 11)])
