@@ -8,6 +8,9 @@ layout: python3 tools/make_gameplay_scene.py
 import json
 import os
 
+import mission_levels
+from scene_kit import facade_assets
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
@@ -186,27 +189,22 @@ CITY_COLORS = ["#8d99ae", "#6d7b8d", "#a3a8b4", "#b08968", "#7f5539", "#9a8c98"]
 
 
 def city_block():
-    """Buildings round a square, a street and a metal container that takes bullet marks."""
-    kids = [obj("Ground", position=[0, -0.5, 0], scale=[240, 1, 240],
-                components=[comp("MeshRenderer", mesh="Cube", color="#3d4a3d"), comp("BoxCollider")]),
-            obj("Street", position=[0, 0.01, 10], scale=[14, 0.02, 120],
-                components=[comp("MeshRenderer", mesh="Cube", color="#2b2d31")])]
-    i = 0
-    for side in (-1, 1):
-        for z in range(-20, 81, 20):
-            h = 8 + (i * 7) % 14
-            kids.append(box("Building%d" % i, [side * 20, h / 2, z], [12, h, 14], CITY_COLORS[i % len(CITY_COLORS)]))
-            i += 1
-    kids.append(box("MetalContainer", [-6, 1.3, 16], [2.5, 2.6, 6], "#5d6d7e", physic="physics/metal.json"))
-    mark_navigation(kids)
-    return obj("City", children=kids, components=[comp("NavMeshSurface", walkable=True)])
+    """The city centre round the origin: level 1's street, and what every briefing shows."""
+    city = mission_levels.city_centre()
+    mark_navigation(city["children"])
+    city["components"] = [comp("NavMeshSurface", walkable=True)]
+    return city
+
+
+WALKABLE = ("Ground", "Street", "MainStreet", "CrossStreet", "Plaza", "Sand", "Yard")
 
 
 def mark_navigation(city_objects):
     """Robots walk the ground and streets; every solid thing standing on them is cut out."""
     for o in city_objects:
-        if o["name"] not in ("Ground", "Street"):
-            o.setdefault("components", []).append(comp("NavMeshSurface", walkable=False))
+        if any(c["type"] == "NavMeshSurface" for c in o.get("components", [])):
+            continue  # marked where it was made
+        o.setdefault("components", []).append(comp("NavMeshSurface", walkable=o["name"] in WALKABLE))
 
 
 def animator(params, states, transitions):
@@ -310,53 +308,48 @@ def enemy_robot(name, path, position=None, rotation=None):
     ])
 
 
-def fire_group(level_number, position, size):
-    """A level's fire: child 0 is the flame effect, the collider named "fire" takes the water."""
-    flames = obj("FireEffect", position=[0, 0, 0], components=[
-        comp("ParticleSystem", emissionRate=60, startLifetime=1.2, startSpeed=2.5, spreadAngle=25, startSize=1.6,
-             sizeStart=1.0, sizeEnd=0.2, colorStart="#ffb347", colorEnd="#ff450000", gravityModifier=-0.15,
-             maxParticles=300),
-        comp("Light", type="Point", color="#ff8c32", intensity=2.5, range=14),
-    ], rotation=[-90, 0, 0])
-    target = obj("fire", position=[0, size[1] / 2, 0], scale=size, components=[comp("BoxCollider")])
-    return obj("FireGroup", position=position, active=False, children=[flames, target, burning_zone(size)])
+class LevelKit:
+    """What the districts take from this scene: its enemy robot, as strong as the level asks."""
 
+    @staticmethod
+    def robot(name, path, position, health=None, active=True, rotation=(0, 180, 0), gun_power=None, gun_rate=None):
+        r = enemy_robot(name, path, position, list(rotation))
 
-def burning_zone(size):
-    """Whoever stands in the flames burns: robots (firedamage) and the player (Health)."""
-    return obj("BurningZone", tag="Fire", position=[0, size[1] / 2, 0], components=[
-        comp("BoxCollider", isTrigger=True, size=[size[0] + 2, size[1] + 1, size[2] + 2])])
-
-
-def helicopter(position):
-    return obj("CrashedHelicopter", position=position, rotation=[8, 35, 14], children=[
-        obj("Cabin", position=[0, 1.2, 0], scale=[2.6, 2.0, 4.2],
-            components=[comp("MeshRenderer", mesh="Capsule", color="#1f618d")]),
-        obj("Tail", position=[0, 1.6, -3.8], scale=[0.5, 0.5, 4.0],
-            components=[comp("MeshRenderer", mesh="Cube", color="#1a5276")]),
-        obj("Rotor", position=[0.4, 2.4, 0.2], rotation=[0, 20, 6], scale=[7.5, 0.08, 0.35],
-            components=[comp("MeshRenderer", mesh="Cube", color="#17202a")]),
-        obj("Skid", position=[0, 0.1, 0], scale=[2.4, 0.15, 3.6],
-            components=[comp("MeshRenderer", mesh="Cube", color="#212f3d")]),
-    ], components=[comp("BoxCollider", center=[0, 1.2, 0], size=[2.6, 2.4, 8.0])])
+        def guns(o):
+            for c in o.get("components", []):
+                if c["type"] == "Robot_Gun":
+                    yield c["fields"]
+            for k in o.get("children", []):
+                yield from guns(k)
+        for g in guns(r):
+            if gun_power is not None:
+                g["hitPower"] = gun_power
+            if gun_rate is not None:
+                g["RateOfSpeed"] = gun_rate
+        if health is not None:
+            for c in r["components"]:
+                if c["type"] == "Robot_Destroy":
+                    c["fields"]["Robot_health"] = float(health)
+            for part in r["children"]:
+                if part["name"] == "HealthLabel":
+                    part["components"][0]["fields"]["text"] = str(health)
+        if not active:
+            r["active"] = False
+        return r
 
 
 def levels():
-    kids = []
-    for n in range(1, 11):
-        if n == 1:
-            # The robot stands in the line of the camera's start; the helicopter burns off to the right.
-            content = [fire_group(1, [8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
-                       enemy_robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12], [0, 180, 0])]
-        else:
-            content = [fire_group(n, [0, 0, 30], [4, 3.5, 5])]
-        kids.append(obj("Level%d" % n, active=False, children=content))
-    return obj("Levels", children=kids)
+    """Each level's district, its streets walkable and everything standing on them cut out."""
+    root = mission_levels.levels(LevelKit)
+    for level in root["children"]:
+        mark_navigation(level["children"])
+        # The level's own walkable parts, and its other solid things as obstacles.
+        level["components"] = [comp("NavMeshSurface", walkable=False)]
+    return root
 
 
 def spawn_points():
-    return obj("spawnPoints", children=[obj("Spawn%d" % n, position=[0, 0.05, 0], rotation=[0, 0, 0])
-                                        for n in range(1, 11)])
+    return mission_levels.spawn_points()
 
 
 def player():
@@ -512,6 +505,8 @@ def write(rel, data):
 
 
 def assets():
+    for rel, data in facade_assets().items():
+        write(rel, data)
     skins = ["#e67e22", "#16a085", "#2e86c1", "#f1c40f"]
     for i, c in enumerate(skins, 1):
         write("textures/skin%d.json" % i, {"type": "texture", "recipe": "gradient", "width": 32, "height": 32,

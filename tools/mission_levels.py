@@ -47,7 +47,7 @@ def fire_group(position, target_size, burning=None, light_range=16, big=1.0):
              startSize=1.7 * s, sizeStart=1.0, sizeEnd=0.25, colorStart="#ffb347", colorEnd="#ff330000",
              gravityModifier=-0.15, maxParticles=int(320 * s)),
         comp("Light", type="Point", color="#ff8c32", intensity=2.6, range=light_range),
-        comp("FireFlicker", Light="."),
+        comp("FireFlicker"),
     ], children=[
         obj("Core", components=[comp("ParticleSystem", emissionRate=int(40 * s), startLifetime=0.6,
                                      startSpeed=1.6 * s, spreadAngle=16, startSize=1.0 * s, sizeStart=1.0,
@@ -62,7 +62,7 @@ def fire_group(position, target_size, burning=None, light_range=16, big=1.0):
     kids = [flames,
             smoke("Smoke", [0, h, 0], rate=int(10 * s), size=3.5 * s),
             obj("fire", position=[0, h / 2, 0], scale=target_size, components=[comp("BoxCollider")]),
-            obj("FireZone", tag="Fire", position=[0, h / 2, 0], components=[
+            obj("BurningZone", tag="Fire", position=[0, h / 2, 0], components=[
                 comp("BoxCollider", isTrigger=True, size=[w + 1.5, h + 1, d + 1.5])])]
     if burning:
         kids.append(burning)
@@ -97,7 +97,8 @@ def street_props(prefix, z_from, z_to, x=7.5, lit=False, trees=True, cars=("#c03
 
 def ground(color, size=180):
     return obj("Ground", position=[0, -0.5, 0], scale=[size, 1, size],
-               components=[comp("MeshRenderer", mesh="Cube", color=color), comp("BoxCollider")])
+               components=[comp("MeshRenderer", mesh="Cube", color=color), comp("BoxCollider"),
+                           comp("NavMeshSurface", walkable=True)])
 
 
 def marker(name, position, color):
@@ -131,14 +132,14 @@ def helicopter(position):
 def level1(kit):
     return [fire_group([8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
             kit.robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12]),
-            marker("Goal", [8, 0, 24], "Red"), marker("Start", [0, 0, 2], "Green")]
+            marker("Goal", [8, 0, 24], "Red"), marker("Waypoint", [5.5, 0, 16], "Green")]
 
 
 def level2(kit):
     """Old town, morning: the robots came down the high street and a house is burning; the
     neighbours watch from across the road."""
     p = "/Levels/Level2/"
-    kids = [fire_group([10, 0, 30], [7, 5, 8], burning=None, big=1.3), look(2), ground("#4f6b3a"),
+    kids = [fire_group([7.2, 0, 30], [2.5, 4, 7], big=1.3), look(2), ground("#4f6b3a"),
             street("HighStreet", [0, 0, 0], 170)]
     for i, z in enumerate(range(-60, 61, 20)):
         for side in (-1, 1):
@@ -162,14 +163,14 @@ def level3(kit):
     """The grand plaza at noon: robots come in waves round the fountain; the last wave cleared
     ends the attack. A news kiosk burns at the plaza's edge."""
     p = "/Levels/Level3/"
-    kids = [fire_group([-14, 0, 26], [3, 3, 3]), look(3), ground("#8f8a80"),
+    kids = [fire_group([-11.8, 0, 26], [1.4, 3, 3]), look(3), ground("#8f8a80"),
             street("Avenue", [0, 0, -50], 80),
             shape("Plaza", "Cube", [0, 0.03, 20], [60, 0.06, 60], color="#b8ae9c"),
             obj("Fountain", position=[0, 0, 20], components=[comp("BoxCollider", center=[0, 0.6, 0], size=[8, 1.2, 8])],
                 children=[shape("Basin", "Cylinder", [0, 0.5, 0], [8, 1, 8], color="#d5cfc4"),
                           shape("Water", "Cylinder", [0, 0.95, 0], [7.2, 0.1, 7.2], color="#5dade2"),
                           shape("Column", "Cylinder", [0, 2, 0], [0.8, 3, 0.8], color="#d5cfc4")]),
-            shape("Kiosk", "Cube", [-14, 1.5, 26], [3, 3, 3], color="#1e8449", solid=True)]
+            shape("Kiosk", "Cube", [-14.5, 1.5, 26], [3, 3, 3], color="#1e8449", solid=True)]
     kids += avenue("Palace", ["white", "cream", "sand"], -10, 50, x_side=32, step=20, heights=(16, 20, 16))
     for i in range(8):
         kids.append(tree("PlazaTree%d" % i, [-26 + (i % 4) * 17, 0, -6 + (i // 4) * 52]))
@@ -189,7 +190,7 @@ def level4(kit):
     """The battlefield: a broken street under a dust-brown sky, burning offices and robots in
     groups behind barriers; a rocket takes a group at once."""
     p = "/Levels/Level4/"
-    kids = [fire_group([-22, 0, 40], [10, 12, 12], big=1.6, light_range=24), look(4), ground("#5e5248"),
+    kids = [fire_group([-14.5, 0, 40], [2.5, 8, 14], big=1.6, light_range=24), look(4), ground("#5e5248"),
             street("Street", [0, 0, 0], 170)]
     kids += avenue("Office", ["concrete", "rust", "concrete"], -60, 60, x_side=16, step=20,
                    heights=(14, 8, 18, 6, 12, 16))
@@ -212,7 +213,7 @@ def level5(kit):
     """The ring road: the fire is at a depot far down the road. Take the truck, race there,
     and fight the robots guarding it."""
     p = "/Levels/Level5/"
-    kids = [fire_group([6, 0, 175], [8, 4, 10], big=1.4), look(5, fog_end=230), ground("#6f8f4e", 420),
+    kids = [fire_group([2.5, 0, 175], [2.5, 3.5, 9], big=1.4), look(5, fog_end=230), ground("#6f8f4e", 420),
             street("Road", [0, 0, 80], 320, width=12)]
     for i, z in enumerate(range(-60, 221, 28)):
         kids.append(tree("Tree%d" % i, [-14 - (i % 3) * 4, 0, z]))
@@ -231,7 +232,7 @@ def level6(kit):
     """The suburb at dusk: houses burn along a crescent, and a friend is trapped in the last
     one; clear the robots, then get to the yellow mark."""
     p = "/Levels/Level6/"
-    kids = [fire_group([-12, 0, 36], [9, 5, 9], big=1.3), look(6), ground("#3f5a34"),
+    kids = [fire_group([-7.8, 0, 35], [2.5, 4, 8], big=1.3), look(6), ground("#3f5a34"),
             street("Crescent", [0, 0, 10], 160)]
     for i, z in enumerate(range(-50, 71, 17)):
         for side in (-1, 1):
@@ -254,7 +255,7 @@ def level6(kit):
 def level9(kit):
     """The factory yard: rivals torch the sheds from the far end; long sight lines for the rifle."""
     p = "/Levels/Level9/"
-    kids = [fire_group([0, 0, 95], [14, 8, 10], big=1.7, light_range=26), look(9, fog_end=220), ground("#6d6a62", 260),
+    kids = [fire_group([0, 0, 96], [12, 6, 3], big=1.7, light_range=26), look(9, fog_end=220), ground("#6d6a62", 260),
             street("YardRoad", [0, 0, 30], 160, width=14, markings=False)]
     for i, z in enumerate(range(-20, 101, 30)):
         for side in (-1, 1):
@@ -265,6 +266,7 @@ def level9(kit):
     kids += [crate("Crate%d" % i, [(-1) ** i * 6, 0.6, 10 + i * 6], color="#a0522d") for i in range(8)]
     spots = [[x, 0, z] for z in (40, 55, 70, 85) for x in (-8, -3, 3, 8)][:14]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=130) for i, pos in enumerate(spots, 1)]
+    kids.append(box("BurningShed", [0, 4, 102], [16, 8, 8], "#6e2c00"))
     kids.append(marker("Sheds", [0, 0, 88], "Red"))
     return kids
 
@@ -272,7 +274,7 @@ def level9(kit):
 def level8(kit):
     """The night arena: a ring of stands round a sand floor; robots pour in from the gates."""
     p = "/Levels/Level8/"
-    kids = [fire_group([0, 0, 44], [6, 6, 6], big=1.4), look(8), ground("#3b3a3f"),
+    kids = [fire_group([0, 0, 40.2], [6, 5, 1.5], big=1.4), look(8), ground("#3b3a3f"),
             shape("Sand", "Cylinder", [0, 0.03, 20], [70, 0.06, 70], color="#c2a878")]
     for i in range(16):
         import math
@@ -293,7 +295,7 @@ def level7(kit):
     """The old prison: robots hold the compound. Clear them, take the key the last guard drops
     and open the gate; the friend in the yard must live."""
     p = "/Levels/Level7/"
-    kids = [fire_group([18, 0, 50], [6, 4, 6]), look(7), ground("#5b5f57"),
+    kids = [fire_group([12.8, 0, 36], [2.5, 4, 8]), look(7), ground("#5b5f57"),
             shape("Yard", "Cube", [0, 0.03, 25], [60, 0.06, 80], color="#7f8378")]
     # The walls round the yard, with the gate in the far wall.
     kids += [box("WallW", [-30, 3, 25], [1, 6, 80], "#8c8f8a"), box("WallE", [30, 3, 25], [1, 6, 80], "#8c8f8a"),
@@ -328,7 +330,7 @@ def level7(kit):
 def level10(kit):
     """The tower at night: the rivals' last stand round a burning high-rise downtown."""
     p = "/Levels/Level10/"
-    kids = [fire_group([0, 0, 60], [14, 30, 14], big=2.0, light_range=34), look(10, fog_end=200), ground("#2f3236", 220),
+    kids = [fire_group([0, 0, 59.8], [12, 8, 2.5], big=2.0, light_range=34), look(10, fog_end=200), ground("#2f3236", 220),
             street("Boulevard", [0, 0, 10], 180, width=14), street("Cross", [0, 0, 30], 120, along="x", width=12)]
     kids += avenue("Tower", ["glass", "concrete", "teal", "glass"], -60, 90, x_side=18, step=22,
                    heights=(24, 30, 18, 36, 22, 28))
@@ -349,10 +351,28 @@ SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 
           9: ([0, 0.05, -30], 0), 10: ([0, 0.05, -45], 0)}
 
 
+# How hard each level's robots hit back: points a shot and seconds between shots, per gun.
+DIFFICULTY = {1: (1, 1.2), 2: (1, 1.1), 3: (1, 1.0), 4: (1, 0.9), 5: (1, 0.9), 6: (1, 0.8), 7: (1, 0.8),
+              8: (1, 0.75), 9: (1, 0.7), 10: (1, 0.65)}
+
+
+class _LevelRobots:
+    """The caller's robots, armed as the level's difficulty says unless a robot asks otherwise."""
+
+    def __init__(self, kit, n):
+        self.kit, self.power, self.rate = kit, DIFFICULTY[n][0], DIFFICULTY[n][1]
+
+    def robot(self, *args, **fields):
+        fields.setdefault("gun_power", self.power)
+        fields.setdefault("gun_rate", self.rate)
+        return self.kit.robot(*args, **fields)
+
+
 def levels(kit):
     kids = []
     for n in range(1, 11):
-        kids.append(obj("Level%d" % n, position=CENTRES[n] if n > 1 else None, active=False, children=BUILDERS[n](kit)))
+        kids.append(obj("Level%d" % n, position=CENTRES[n] if n > 1 else None, active=False,
+                        children=BUILDERS[n](_LevelRobots(kit, n))))
     return obj("Levels", children=kids)
 
 

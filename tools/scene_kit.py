@@ -143,7 +143,10 @@ def street(name, position, length, width=10, along="z", markings=True):
     if markings:
         for i in range(int(length // 6)):
             kids.append(shape("Dash%d" % i, "Cube", dash(i), dash_size, color="#e8e2c8"))
-    return obj(name, children=kids)
+    # The road and its sidewalks are solid ground that robots walk.
+    for k in kids[:3]:
+        k["components"].append(comp("BoxCollider"))
+    return obj(name, children=kids, components=[comp("NavMeshSurface", walkable=True)])
 
 
 def lamp_post(name, position, lit=False):

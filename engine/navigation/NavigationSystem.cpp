@@ -92,6 +92,7 @@ bool NavigationSystem::bake(World& world) {
 }
 
 bool NavigationSystem::bake(World& world, const NavMeshBuildSettings& settings) {
+  bakeRequested_ = false;
   clear();
   settings_ = settings;
   NavMeshBuilder::Result r = NavMeshBuilder::build(collectGeometry(world), settings);
@@ -123,6 +124,7 @@ void NavigationSystem::clear() {
 }
 
 void NavigationSystem::sceneLoaded(World& world) {
+  bakeRequested_ = false;  // the surfaces switched on by the load are baked here
   if (world.findComponents<NavMeshSurface>().empty()) {
     clear();
     return;
@@ -203,7 +205,8 @@ void NavigationSystem::addAgent(NavMeshAgent& a) {
   if (std::find(agents_.begin(), agents_.end(), &a) != agents_.end()) return;
   agents_.push_back(&a);
   a.system_ = this;
-  if (crowd_) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
+  // With a bake on its way (the agent's ground was switched on with it), the bake places it.
+  if (crowd_ && !bakeRequested_) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
 }
 
 void NavigationSystem::removeAgent(NavMeshAgent& a) {
@@ -330,7 +333,12 @@ void NavigationSystem::pushParameters(NavMeshAgent& a) {
   a.pushedQuality_ = a.avoidanceQuality;
 }
 
-void NavigationSystem::lateStep(World& /*world*/, float dt) {
+void NavigationSystem::lateStep(World& world, float dt) {
+  if (bakeRequested_) {
+    if (world.findComponents<NavMeshSurface>().empty()) clear();
+    else bake(world);
+    bakeRequested_ = false;
+  }
   if (!crowd_ || dt <= 0) return;
   // By index: a warp may rebuild the crowd, which walks the list itself (without changing it).
   for (size_t i = 0; i < agents_.size(); ++i) {

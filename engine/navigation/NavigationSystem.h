@@ -34,6 +34,10 @@ class NavigationSystem : public Subsystem {
   bool bake(World& world, const NavMeshBuildSettings& settings);
   // Drops the mesh; agents leave the crowd until the next bake.
   void clear();
+  // Asks for a bake at the end of this frame's late step: a marked surface was switched on or
+  // off after the scene loaded (a mission's level coming into play brings its streets).
+  void requestBake() { bakeRequested_ = true; }
+  bool isBakeRequested() const { return bakeRequested_; }
   bool hasNavMesh() const { return mesh_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
   int tileCount() const { return tiles_; }
@@ -57,6 +61,7 @@ class NavigationSystem : public Subsystem {
   void sceneLoaded(World& world) override;
 
  private:
+  bool bakeRequested_ = false;
   friend class NavMeshAgent;
   struct CrowdDeleter { void operator()(dtCrowd* c) const; };
   struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };

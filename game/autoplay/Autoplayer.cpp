@@ -154,8 +154,16 @@ void Autoplayer::play(World& w) {
   const float range = target.isFire ? hoseRange : engageRange;
   const bool visible = canSee(w, *camera, target);
 
-  if (distance > range || !visible) walkToward(w, player->transform(), *camera, target.aimPoint);
-  else stopWalking(w);
+  if (distance > range || !visible) {
+    walkToward(w, player->transform(), *camera, target.aimPoint);
+  } else if (!target.isFire && distance < keepAway) {
+    // Inside the robots' reach: step back while shooting, as they walk slower than the player.
+    Vector3 away = me - target.aimPoint;
+    away.y = 0;
+    walkToward(w, player->transform(), *camera, me + away.normalized() * 6.0f);
+  } else {
+    stopWalking(w);
+  }
 
   const bool shoot = !target.isFire && aimed && visible && distance <= range * 1.2f;
   const bool spray = target.isFire && aimed && distance <= range * 1.5f;

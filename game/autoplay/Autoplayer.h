@@ -26,6 +26,7 @@ namespace quench::game {
 class Autoplayer {
  public:
   float engageRange = 28;     ///< (m) how close it walks to an enemy before it stands and shoots
+  float keepAway = 17;        ///< (m) it backs off from an enemy closer than this (their guns' reach)
   float hoseRange = 6;        ///< (m) how close it walks to the fire before it sprays
   float aimTolerance = 2.5f;  ///< (degrees) of aim error under which it pulls the trigger
   float turnGain = 0.25f;     ///< pointer motion fed per degree of aim error

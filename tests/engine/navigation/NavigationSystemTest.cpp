@@ -180,6 +180,23 @@ TEST_F(NavigationSystemTest, SceneLoadBakesWhenTheSceneHasSurfaces) {
   EXPECT_FALSE(h.log().hasErrors());
 }
 
+TEST_F(NavigationSystemTest, ASurfaceSwitchedOnLaterBringsItsGroundWithIt) {
+  floor();
+  GameObject& district = box("District", {60, -0.5f, 0}, {20, 1, 20}, true);
+  district.setActive(false);
+  nav->bake(h.world());
+  EXPECT_FALSE(nav->samplePosition({60, 0, 0}, 0.3f).has_value());
+  district.setActive(true);
+  EXPECT_TRUE(nav->isBakeRequested());
+  h.frames(1);
+  EXPECT_FALSE(nav->isBakeRequested());
+  EXPECT_TRUE(nav->samplePosition({60, 0, 0}, 0.3f).has_value()) << "baked at the end of the frame's late step";
+  district.setActive(false);
+  h.frames(1);
+  EXPECT_FALSE(nav->samplePosition({60, 0, 0}, 0.3f).has_value()) << "and taken out again";
+  EXPECT_TRUE(nav->samplePosition({0, 0, 0}, 0.3f).has_value());
+}
+
 TEST_F(NavigationSystemTest, LargeLevelsAreBakedInManyTiles) {
   box("Plaza", {0, -0.5f, 0}, {120, 1, 120}, true);
   NavMeshBuildSettings s;
