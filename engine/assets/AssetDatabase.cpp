@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace quench {
@@ -86,22 +87,28 @@ std::filesystem::path AssetDatabase::resolve(std::string_view path) const {
 }
 
 std::vector<uint8_t> AssetDatabase::readBytes(std::string_view path) const {
-  const std::filesystem::path file = resolve(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    throw DataError(std::string(path), "",
-                    "missing file: there is no " + file.string() + "; check the asset path (relative to the assets folder " +
-                        root_.string() + ")");
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DataError(std::string(path), "", "cannot read " + file.string() + "; check its permissions");
-  return data;
+  const std::string text = readText(path);
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 std::string AssetDatabase::readText(std::string_view path) const {
-  auto bytes = readBytes(path);
-  return std::string(bytes.begin(), bytes.end());
+  const std::filesystem::path file = resolve(path);
+  std::string bytes;
+  const DataFile::Result read = DataFile::read(file, maxFileBytes, bytes);
+  switch (read.status) {
+    case DataFile::Status::Read:
+      return bytes;
+    case DataFile::Status::Missing:
+      throw DataError(std::string(path), "",
+                      "missing file: there is no " + file.string() + "; check the asset path (relative to the assets folder " +
+                          root_.string() + ")");
+    case DataFile::Status::NotRegular:
+    case DataFile::Status::TooLarge:
+      throw DataError(std::string(path), "", "cannot use " + file.string() + ": " + read.problem);
+    case DataFile::Status::Unreadable:
+      break;
+  }
+  throw DataError(std::string(path), "", "cannot read " + file.string() + " (" + read.problem + "); check its permissions");
 }
 
 std::vector<std::string> AssetDatabase::listFiles() const {

@@ -54,8 +54,12 @@ class AssetDatabase {
   // folder ("..", a leading "/", a backslash).
   std::filesystem::path resolve(std::string_view path) const;
   // The file's contents; throws DataError naming the path when it is missing or unreadable.
+  // The whole file; a missing file, one that is not a plain file (a FIFO, a device, a folder)
+  // or one larger than maxFileBytes is a DataError.
   std::string readText(std::string_view path) const;
   std::vector<uint8_t> readBytes(std::string_view path) const;
+  // No asset of the game comes near this; a bigger one is a mistake, not data.
+  static constexpr size_t maxFileBytes = size_t{256} << 20;
   // Every file under the folder, as sorted asset paths.
   std::vector<std::string> listFiles() const;
 

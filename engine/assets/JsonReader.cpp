@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "engine/core/StrictJson.h"
 
 namespace quench {
 
@@ -216,74 +219,18 @@ nlohmann::json JsonReader::number(float value) {
   return d;
 }
 
-namespace {
-
-// Walks the text for the JSON parser and reports how far it got every 64 KiB; the parser reads
-// each character once, so this is the share parsed.
-class ProgressIterator {
- public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  ProgressIterator() = default;
-  ProgressIterator(const char* at, const char* begin, size_t size, const std::function<void(float)>* progress)
-      : at_(at), begin_(begin), size_(size), progress_(progress) {}
-  reference operator*() const { return *at_; }
-  ProgressIterator& operator++() {
-    ++at_;
-    if (progress_ && ((at_ - begin_) & 0xFFFF) == 0)
-      (*progress_)(static_cast<float>(at_ - begin_) / static_cast<float>(size_));
-    return *this;
-  }
-  ProgressIterator operator++(int) {
-    ProgressIterator old = *this;
-    ++*this;
-    return old;
-  }
-  bool operator==(const ProgressIterator& o) const { return at_ == o.at_; }
-  bool operator!=(const ProgressIterator& o) const { return at_ != o.at_; }
-
- private:
-  const char* at_ = nullptr;
-  const char* begin_ = nullptr;
-  size_t size_ = 1;
-  const std::function<void(float)>* progress_ = nullptr;
-};
-
-}  // namespace
-
 nlohmann::json JsonReader::parseDocument(std::string_view text, const std::string& file,
                                          const std::function<void(float)>& progress) {
-  try {
-    if (!progress) return nlohmann::json::parse(text.begin(), text.end());
-    const char* b = text.data();
-    const size_t n = std::max<size_t>(1, text.size());
-    return nlohmann::json::parse(ProgressIterator(b, b, n, &progress), ProgressIterator(b + text.size(), b, n, &progress));
-  } catch (const nlohmann::json::parse_error& e) {
-    // Line and column of the byte where parsing stopped (1-based, as editors count).
-    const size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string detail = e.what();
-    if (size_t c = detail.find("column "); c != std::string::npos) {
-      if (size_t colon = detail.find(": ", c); colon != std::string::npos) detail = detail.substr(colon + 2);
-    } else if (size_t colon = detail.find("parse error: "); colon != std::string::npos) {
-      detail = detail.substr(colon + 13);
-    }
-    throw DataError(file, "",
-                    "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                        detail + "; fix the file in a JSON-aware editor");
+  StrictJson::Problem problem;
+  StrictJson::Limits limits;
+  limits.maxDepth = maxDocumentDepth;
+  std::optional<nlohmann::json> doc = StrictJson::parse(text, limits, problem, progress);
+  if (!doc) {
+    throw DataError(file, problem.pointer,
+                    "malformed JSON at line " + std::to_string(problem.line) + ", column " +
+                        std::to_string(problem.column) + ": " + problem.what + "; fix the file in a JSON-aware editor");
   }
+  return std::move(*doc);
 }
 
 namespace {

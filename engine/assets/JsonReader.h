@@ -61,6 +61,10 @@ class JsonReader {
   float numberIn(std::string_view key, float fallback, float lo, float hi) const;
   int integerIn(std::string_view key, int fallback, int lo, int hi) const;
 
+  // Objects and arrays inside one another in one file; the game's own stay under 20, and an
+  // object hierarchy of about half this depth fits.
+  static constexpr size_t maxDocumentDepth = 256;
+
   [[noreturn]] void fail(const std::string& problem) const;
 
   // "the string \"fast\"", "the number 3", "an array of 2", ... for messages.
@@ -71,7 +75,10 @@ class JsonReader {
   // A float as the JSON number with the fewest digits that reads back as the same float
   // (0.1f is written 0.1, not 0.10000000149011612).
   static nlohmann::json number(float value);
-  // Parses a whole document; malformed text is a DataError giving the line and column.
+  // Parses a whole document; malformed text is a DataError giving the line and column, and so
+  // are a key given twice in one object, a number beyond double range and nesting deeper than
+  // maxDocumentDepth (checked while parsing, so nothing that walks the result can run out of
+  // stack).
   // `progress`, if set, hears the share (0..1) of the text parsed now and then.
   static nlohmann::json parseDocument(std::string_view text, const std::string& file,
                                       const std::function<void(float)>& progress = {});

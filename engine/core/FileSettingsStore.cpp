@@ -14,7 +14,10 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictJson.h"
 
 namespace quench {
 
@@ -65,54 +68,18 @@ class FileLock {
   int fd_ = -1;
 };
 
-// Reads the whole file. Returns 0, or the errno of the failure (ENOENT for a missing file).
-int readWhole(const std::filesystem::path& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  out.clear();
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      out.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int err = errno;
-      ::close(fd);
-      return err;
-    }
-  }
-  ::close(fd);
-  return 0;
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Parses the settings text. Returns an empty string on success, else what is wrong with it.
 std::string parseValues(const std::string& text, std::map<std::string, int32_t, std::less<>>& out) {
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at ...; last read: '...'";
-    // keep the position and reason, drop the id and the raw bytes that may not be printable.
-    std::string what = e.what();
-    if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-    if (const auto last = what.find("; last read"); last != std::string::npos) what.erase(last);
-    return "it is not valid JSON (" + what + ")";
+  StrictJson::Problem problem;
+  // The file is one flat object: anything nested deeper is refused before it is built.
+  StrictJson::Limits limits;
+  limits.maxDepth = 4;
+  const std::optional<Json> parsed = StrictJson::parse(text, limits, problem);
+  if (!parsed) {
+    return "it is not valid JSON (" + problem.what + " at line " + std::to_string(problem.line) + ", column " +
+           std::to_string(problem.column) + ")";
   }
+  const Json& json = *parsed;
   if (!json.is_object()) {
     return std::string("it holds a JSON ") + json.type_name() +
            " where an object of names and whole numbers was expected";
@@ -134,10 +101,6 @@ std::string parseValues(const std::string& text, std::map<std::string, int32_t, 
   return {};
 }
 
-std::string tempPrefix(const std::filesystem::path& file) {
-  return file.filename().string() + ".tmp-";
-}
-
 }  // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file)
@@ -146,7 +109,10 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file)
   std::string reason;
   // Without the lock (a read-only folder, say) the file can still be read; saves will report.
   const bool locked = lock.acquire(lockPath_, reason);
-  if (locked) removeStaleTempFiles();
+  if (locked) {
+    std::string why;
+    if (const auto target = AtomicFile::target(path_, why)) AtomicFile::removeStaleTemps(*target);
+  }
   readFile(values_);
 }
 
@@ -159,94 +125,107 @@ int32_t FileSettingsStore::getInt(std::string_view key, int32_t defaultValue) co
 
 void FileSettingsStore::setInt(std::string_view key, int32_t value) {
   // Memory first, so a failed save still leaves the game seeing the new value.
-  if (const auto it = values_.find(key); it != values_.end()) {
-    it->second = value;
-  } else {
-    values_.emplace(std::string(key), value);
-  }
-  commit(key, [&](Values& v) {
-    if (const auto it = v.find(key); it != v.end()) {
-      it->second = value;
-    } else {
-      v.emplace(std::string(key), value);
-    }
-  });
+  values_.insert_or_assign(std::string(key), value);
+  pending_.insert_or_assign(std::string(key), value);
+  commit(key);
 }
 
 bool FileSettingsStore::hasKey(std::string_view key) const { return values_.contains(key); }
 
 void FileSettingsStore::deleteKey(std::string_view key) {
   if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  commit(key, [&](Values& v) {
-    if (const auto it = v.find(key); it != v.end()) v.erase(it);
-  });
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+  commit(key);
 }
 
 std::map<std::string, int32_t> FileSettingsStore::all() const {
   return {values_.begin(), values_.end()};
 }
 
-std::filesystem::path FileSettingsStore::folder() const {
-  const auto parent = path_.parent_path();
-  return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
 FileSettingsStore::ReadOutcome FileSettingsStore::readFile(Values& out) const {
   out.clear();
   std::string text;
-  if (const int err = readWhole(path_, text); err != 0) {
-    if (err == ENOENT) return ReadOutcome::Missing;
-    // Not moved aside: the bytes may be fine (wrong owner, say) and worth the player's fix.
-    Log::error("Cannot read the settings file " + quoted(path_) + ": " + errnoText(err) +
-               ". Play goes on with the settings in memory, which are not saved until the file "
-               "can be read; check its permissions.");
-    return ReadOutcome::Unreadable;
+  const DataFile::Result read = DataFile::read(path_, maxFileBytes, text);
+  switch (read.status) {
+    case DataFile::Status::Read:
+      break;
+    case DataFile::Status::Missing:
+      unreadable_.clear();
+      return ReadOutcome::Missing;
+    case DataFile::Status::NotRegular:
+      // A folder, a FIFO or a device holds no settings; renaming the entry (or the link that
+      // leads there) aside touches nothing inside it and lets saves make a plain file again.
+      moveAside(path_, read.problem);
+      return ReadOutcome::Broken;
+    case DataFile::Status::TooLarge: {
+      std::string why;
+      moveAside(AtomicFile::target(path_, why).value_or(path_), read.problem);
+      return ReadOutcome::Broken;
+    }
+    case DataFile::Status::Unreadable: {
+      // Not moved aside: the bytes may be fine (wrong owner, say) and worth the player's fix.
+      const bool first = unreadable_.empty();
+      unreadable_ = read.problem;
+      if (first) {
+        Log::error("Cannot read the settings file " + quoted(path_) + ": " + read.problem +
+                   ". Play goes on with the settings in memory, which are not saved until the file "
+                   "can be read; give this user read and write access to it.");
+      }
+      return ReadOutcome::Unreadable;
+    }
   }
+  unreadable_.clear();
   Values parsed;
   if (std::string problem = parseValues(text, parsed); !problem.empty()) {
-    moveAside(problem);
+    std::string why;
+    moveAside(AtomicFile::target(path_, why).value_or(path_), problem);
     return ReadOutcome::Broken;
   }
   out = std::move(parsed);
   return ReadOutcome::Loaded;
 }
 
-void FileSettingsStore::moveAside(const std::string& problem) const {
+void FileSettingsStore::moveAside(const std::filesystem::path& entry, const std::string& problem) const {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 
-  const std::string base = path_.string() + ".broken-" + stamp;
+  const std::string base = entry.string() + ".broken-" + stamp;
   std::filesystem::path aside = base;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) || ec; ++n) {
     if (ec) break;  // cannot even look; let rename report it
     aside = base + "-" + std::to_string(n);
   }
   const std::string head = "Settings file " + quoted(path_) + " cannot be read: " + problem + ". ";
-  if (::rename(path_.c_str(), aside.c_str()) != 0) {
+  if (::rename(entry.c_str(), aside.c_str()) != 0) {
     const int err = errno;
     Log::error(head + "Moving it aside to " + quoted(aside) + " failed (" + errnoText(err) +
-               "), so the next save replaces it; play goes on with fresh settings.");
+               "), so the next save tries to replace it; play goes on with fresh settings.");
     return;
   }
   Log::error(head + "It was kept aside as " + quoted(aside) +
              " and play goes on with fresh settings.");
 }
 
-void FileSettingsStore::commit(std::string_view what, const std::function<void(Values&)>& change) {
+void FileSettingsStore::commit(std::string_view what) {
   const std::string failHead = "Could not save the setting \"" + std::string(what) + "\" to " +
                                quoted(path_) + ": ";
   const std::string failTail =
       ". The value is kept for this session only; free some disk space or check that the "
       "folder is writable.";
 
+  auto failed = [&](const std::string& reason) {
+    ++failedSaves_;
+    Log::error(failHead + reason + failTail);
+  };
+
   FileLock lock;
   std::string reason;
   if (!lock.acquire(lockPath_, reason)) {
-    Log::error(failHead + reason + failTail);
+    failed(reason);
     return;
   }
 
@@ -262,18 +241,29 @@ void FileSettingsStore::commit(std::string_view what, const std::function<void(V
       mustWrite = true;
       break;
     case ReadOutcome::Unreadable:
-      return;  // reported; writing now would replace a file we could not even look at
+      // Writing now would replace a file we could not even look at.
+      failed("the file cannot be read (" + unreadable_ + "), so it is not replaced");
+      return;
   }
 
+  // Every change not yet on disk goes in, also those of saves that failed before: a full disk
+  // that frees up must not leave earlier progress only in memory.
   Values updated = current;
-  change(updated);
+  for (const auto& [key, value] : pending_) {
+    if (value) {
+      updated.insert_or_assign(key, *value);
+    } else if (const auto it = updated.find(key); it != updated.end()) {
+      updated.erase(it);
+    }
+  }
   // An unchanged file already holds the value durably (whoever wrote it fsynced it).
   if (mustWrite || updated != current) {
     if (!writeFile(updated, reason)) {
-      Log::error(failHead + reason + failTail);
+      failed(reason);
       return;
     }
   }
+  pending_.clear();
   // The file is the truth: pick up what other processes saved meanwhile.
   values_ = std::move(updated);
 }
@@ -284,61 +274,7 @@ bool FileSettingsStore::writeFile(const Values& values, std::string& reason) con
   // A key that is not valid UTF-8 is stored with U+FFFD rather than blocking every later save.
   const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-  // Unique per process and call; O_EXCL guards against a leftover of a dead process with our pid.
-  static std::atomic<uint64_t> counter{0};
-  const std::filesystem::path dir = folder();
-  std::filesystem::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir / (tempPrefix(path_) + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter.fetch_add(1)));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    const int err = errno;
-    reason = "cannot create a temp file in " + quoted(dir) + " (" + errnoText(err) + ")";
-    return false;
-  }
-
-  // `step` names what failed; errno is read before anything else can change it.
-  auto fail = [&](const char* step) {
-    const int err = errno;
-    reason = std::string(step) + " " + quoted(temp) + " failed (" + errnoText(err) + ")";
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  };
-  if (!writeAll(fd, text)) return fail("writing");
-  if (::fsync(fd) != 0) return fail("flushing to disk");
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("closing");
-  if (::rename(temp.c_str(), path_.c_str()) != 0) return fail("renaming over the file");
-
-  // The rename itself is only durable once the folder's entry is on disk.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0 || ::fsync(dirFd) != 0) {
-    const int err = errno;
-    reason = "the file was replaced but flushing the folder " + quoted(dir) +
-             " to disk failed (" + errnoText(err) + ")";
-    if (dirFd >= 0) ::close(dirFd);
-    return false;
-  }
-  ::close(dirFd);
-  return true;
-}
-
-void FileSettingsStore::removeStaleTempFiles() const {
-  const std::string prefix = tempPrefix(path_);
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder(), ec);
-  // An unreadable folder shows up as a save error later.
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code removeError;
-    if (name.starts_with(prefix)) std::filesystem::remove(it->path(), removeError);
-  }
+  return AtomicFile::write(path_, text, reason);
 }
 
 }  // namespace quench

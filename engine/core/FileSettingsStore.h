@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/core/SettingsStore.h"
 
@@ -13,9 +14,12 @@ namespace quench {
 // whole map written to a fresh temp file beside it, fsynced, renamed over the file, and the folder
 // fsynced. A crash at any moment leaves the old or the new file, never a torn one.
 //
-// Reads come from memory. A file that cannot be parsed is reported in one error line, renamed
-// aside ("<file>.broken-YYYYmmdd-HHMMSS") with its bytes intact, and the store starts empty.
-// A failed save is reported; the value still changes in memory so play goes on.
+// Reads come from memory. A file that cannot be used (not JSON, values that are not 32-bit whole
+// numbers, a key twice, larger than any settings file, or no plain file at all: a folder, a FIFO,
+// a link to a device) is reported in one error line, renamed aside
+// ("<file>.broken-YYYYmmdd-HHMMSS") with its bytes intact, and the store starts empty.
+// A symbolic link is followed: saves land in the file it names and the link stays.
+// A failed save is reported and counted; the value still changes in memory so play goes on.
 // One store is used from one thread (the game's); other processes are what the lock is for.
 class FileSettingsStore final : public SettingsStore {
  public:
@@ -29,6 +33,10 @@ class FileSettingsStore final : public SettingsStore {
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
   std::map<std::string, int32_t> all() const override;
+  int failedSaves() const override { return failedSaves_; }
+
+  // The largest settings file read; the game's own stay under a kilobyte.
+  static constexpr size_t maxFileBytes = size_t{1} << 20;
 
  private:
   using Values = std::map<std::string, int32_t, std::less<>>;
@@ -37,18 +45,23 @@ class FileSettingsStore final : public SettingsStore {
   // Reads the file into `out` (left empty unless Loaded). Broken and unreadable files are
   // reported here; broken ones are also moved aside.
   ReadOutcome readFile(Values& out) const;
-  void moveAside(const std::string& problem) const;
-  // Re-reads under the lock, applies `change` and writes if the file's content changes.
-  void commit(std::string_view what, const std::function<void(Values&)>& change);
+  // Renames `entry` aside, reporting `problem`; `entry` is the file or, for a link to something
+  // that is no plain file, the link itself.
+  void moveAside(const std::filesystem::path& entry, const std::string& problem) const;
+  // Re-reads under the lock, applies the pending changes and writes if the file's content
+  // changes; `what` names the key in messages.
+  void commit(std::string_view what);
   // Writes `values` atomically and durably; on failure returns false with the reason.
   bool writeFile(const Values& values, std::string& reason) const;
-  // Temp files of a writer that died mid-save; only called under the lock.
-  void removeStaleTempFiles() const;
-  std::filesystem::path folder() const;
 
   std::filesystem::path path_;
   std::filesystem::path lockPath_;
   Values values_;
+  // Changes not yet on disk (nothing: the key was deleted), kept until a save succeeds.
+  std::map<std::string, std::optional<int32_t>, std::less<>> pending_;
+  int failedSaves_ = 0;
+  // Why the file could not be read the last time, so a save does not repeat the whole story.
+  mutable std::string unreadable_;
 };
 
 }  // namespace quench

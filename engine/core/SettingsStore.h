@@ -17,6 +17,9 @@ class SettingsStore {
   virtual void deleteKey(std::string_view key) = 0;
   // Every key and value, sorted by key; for the state dump.
   virtual std::map<std::string, int32_t> all() const = 0;
+  // Saves that did not reach the disk since the store opened; a headless run ends with a
+  // failure status when any did, so a lost save never passes unnoticed.
+  virtual int failedSaves() const { return 0; }
 };
 
 }  // namespace quench

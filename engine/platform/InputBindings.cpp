@@ -2,12 +2,17 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictJson.h"
 
 namespace quench {
 namespace {
@@ -82,6 +87,12 @@ std::optional<SDL_GameControllerAxis> readPadAxis(const json& v, const std::stri
   return a;
 }
 
+// A JSON number that a float holds (1e300 does not: converting it would be undefined).
+bool finiteFloat(const json& v) {
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -150,7 +161,8 @@ InputBindings InputBindings::fromJson(const json& j, const std::string& source) 
         if (def.contains("mouse")) {
           const json& m = def["mouse"];
           for (size_t i = 0; m.is_array() && i < m.size(); ++i) {
-            if (m[i].is_number_integer() && m[i].get<int>() >= 0 && m[i].get<int>() <= 2) btn.mouse.push_back(m[i].get<int>());
+            if (m[i].is_number_integer() && m[i].get<int64_t>() >= 0 && m[i].get<int64_t>() <= 2)
+              btn.mouse.push_back(m[i].get<int>());
             else complain(source, ptr + "/mouse/" + std::to_string(i), "expected 0 (left), 1 (right) or 2 (middle)");
           }
           if (!m.is_array()) complain(source, ptr + "/mouse", "expected a list of mouse buttons");
@@ -197,13 +209,13 @@ InputBindings InputBindings::fromJson(const json& j, const std::string& source) 
     if (it->contains("padY"))
       if (auto a = readPadAxis((*it)["padY"], source, "/look/padY")) b.lookY = *a;
     if (it->contains("speed")) {
-      if ((*it)["speed"].is_number()) b.lookSpeed = (*it)["speed"].get<float>();
+      if ((*it)["speed"].is_number() && finiteFloat((*it)["speed"])) b.lookSpeed = (*it)["speed"].get<float>();
       else complain(source, "/look/speed", "expected a number");
     }
   }
   auto number = [&](const char* key, float& out) {
     if (auto it = j.find(key); it != j.end()) {
-      if (it->is_number()) out = it->get<float>();
+      if (it->is_number() && finiteFloat(*it)) out = it->get<float>();
       else complain(source, std::string("/") + key, "expected a number");
     }
   };
@@ -251,41 +263,37 @@ json InputBindings::toJson() const {
   return j;
 }
 
+InputBindings InputBindings::parse(std::string_view text, const std::string& source) {
+  StrictJson::Problem problem;
+  StrictJson::Limits limits;
+  limits.maxDepth = 16;  // the deepest entry ("buttons" > name > "keys") is three deep
+  const std::optional<json> j = StrictJson::parse(text, limits, problem);
+  if (!j) {
+    Log::error("input settings " + source + " is not valid JSON (" + problem.what + " at line " +
+               std::to_string(problem.line) + ", column " + std::to_string(problem.column) +
+               "); playing with the default bindings (fix the file, or delete it to have the defaults written again)");
+    return defaults();
+  }
+  return fromJson(*j, source);
+}
+
 InputBindings InputBindings::loadOrCreate(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  std::string text;
+  const DataFile::Result read = DataFile::read(file, maxFileBytes, text);
+  if (read.status == DataFile::Status::Missing) {
     InputBindings b = defaults();
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::trunc);
-      out << b.toJson().dump(2) << "\n";
-      if (!out) {
-        Log::error("input settings: cannot write the default bindings to " + file.string() +
-                   "; check that the data folder is writable. Playing with the defaults");
-        return b;
-      }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec)
-      Log::error("input settings: cannot write " + file.string() + " (" + ec.message() + "); playing with the defaults");
+    std::string reason;
+    if (!AtomicFile::write(file, b.toJson().dump(2) + "\n", reason))
+      Log::error("input settings: cannot write the default bindings to " + file.string() + " (" + reason +
+                 "); playing with the defaults");
     return b;
   }
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    Log::error("input settings: cannot read " + file.string() + "; playing with the default bindings");
+  if (!read) {
+    Log::error("input settings: cannot read " + file.string() + " (" + read.problem +
+               "); playing with the default bindings");
     return defaults();
   }
-  json j = json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) {
-    Log::error("input settings " + file.string() +
-               " is not valid JSON; playing with the default bindings (fix the file, or delete it to have the "
-               "defaults written again)");
-    return defaults();
-  }
-  return fromJson(j, file.string());
+  return parse(text, file.string());
 }
 
 }  // namespace quench

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,9 +54,13 @@ struct InputBindings {
   static InputBindings fromJson(const nlohmann::json& j, const std::string& source);
   nlohmann::json toJson() const;
 
+  // Parses the text of a bindings file; text that is not JSON (or has a key twice, or is nested
+  // absurdly deep) is one error line and the defaults.
+  static InputBindings parse(std::string_view text, const std::string& source);
   // Reads `file`, or writes the defaults there when it does not exist. A file that cannot be
   // read or parsed is one error line; the defaults are used and the file is left as it is.
   static InputBindings loadOrCreate(const std::filesystem::path& file);
+  static constexpr size_t maxFileBytes = size_t{1} << 20;
 
   // The engine key a physical key reports (after "remap"); Key::None for keys the engine
   // does not name.

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneChecker.h"
 
+#include "engine/core/DataFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,8 +56,9 @@ std::string SceneChecker::checkFile(AssetDatabase& assets, const std::string& fi
       }
     }
     if (onDisk) {
-      std::ifstream in(file, std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string text;
+      if (const DataFile::Result read = DataFile::read(file, AssetDatabase::maxFileBytes, text); !read)
+        throw DataError(file, "", "cannot read it: " + read.problem);
       checkDocument(assets, text, file, false);
     } else if (std::filesystem::path(assetPath).extension() == ".json") {
       checkDocument(assets, assets.readText(assetPath), assetPath, true);

@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/DataFile.h"
+#include "engine/core/StrictJson.h"
+
 namespace quench::adnet {
 
 namespace {
@@ -157,14 +160,16 @@ std::string AdConfig::testDeviceId(std::string_view deviceName) const {
 std::filesystem::path AdConfig::defaultPath() { return std::filesystem::path(QUENCH_SOURCE_ASSETS) / "config" / "ads.json"; }
 
 std::optional<AdConfig> AdConfig::parse(std::string_view text, std::string_view source, std::string& error) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string(source) + ": not valid JSON (at byte " + std::to_string(e.byte) +
-            "). Fix the file's syntax; every key of it is optional.";
+  StrictJson::Problem problem;
+  StrictJson::Limits limits;
+  limits.maxDepth = 16;
+  std::optional<json> parsed = StrictJson::parse(text, limits, problem);
+  if (!parsed) {
+    error = std::string(source) + ": not valid JSON (" + problem.what + " at line " + std::to_string(problem.line) +
+            ", column " + std::to_string(problem.column) + "). Fix the file's syntax; every key of it is optional.";
     return std::nullopt;
   }
+  const json& root = *parsed;
   std::string pointer, expected;
   std::optional<AdConfig> config = fromJson(root, pointer, expected);
   if (!config) error = std::string(source) + ": " + pointer + ": expected " + expected + ". Fix the value in the file.";
@@ -182,14 +187,13 @@ std::optional<AdConfig> AdConfig::fromJson(const nlohmann::json& root, std::stri
 }
 
 std::optional<AdConfig> AdConfig::load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot open the ads settings file. Check that it exists and is readable.";
+  std::string text;
+  if (const DataFile::Result read = DataFile::read(path, size_t{1} << 20, text); !read) {
+    error = path.string() + ": cannot read the ads settings file (" + read.problem +
+            "). Check that it exists, is a plain file and is readable.";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path.string(), error);
+  return parse(text, path.string(), error);
 }
 
 }  // namespace quench::adnet

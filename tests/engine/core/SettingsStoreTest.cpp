@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -277,18 +278,149 @@ TEST_F(FileSettingsStoreTest, MissingFolderIsReportedOnSaveNotACrash) {
   EXPECT_TRUE(capture.containsSubstring(gone.string()));
 }
 
-TEST_F(FileSettingsStoreTest, PathThatIsAFolderIsReportedAndLeftAlone) {
-  fs::create_directory(file);
-  writeBytes(file / "inside", "x");
+TEST_F(FileSettingsStoreTest, FailedSavesAreCountedSoARunCanEndWithAFailure) {
+  const fs::path gone = folder.path() / "gone" / "settings.json";
+  FileSettingsStore store(gone);
+  EXPECT_EQ(store.failedSaves(), 0);
+  store.setInt("Level", 4);
+  store.setInt("Score", 10);
+  EXPECT_EQ(store.failedSaves(), 2);
+  fs::create_directory(gone.parent_path());
+  store.setInt("Score", 11);
+  EXPECT_EQ(store.failedSaves(), 2);
+  EXPECT_EQ(FileSettingsStore(gone).all(), (std::map<std::string, int32_t>{{"Level", 4}, {"Score", 11}}));
+}
+
+// Players link their saves into a synced folder: the link stays and its target gets the saves.
+TEST_F(FileSettingsStoreTest, SavesThroughASymlinkLandInItsTarget) {
+  fs::create_directory(folder.path() / "synced");
+  const fs::path real = folder.path() / "synced" / "real.json";
+  writeBytes(real, R"({"Level": 2})");
+  fs::create_symlink("synced/real.json", file);  // relative, as `ln -s` makes them
+
   FileSettingsStore store(file);
-  EXPECT_TRUE(capture.hasErrors());
-  store.setInt("Level", 5);
-  EXPECT_EQ(store.getInt("Level"), 5);
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_EQ(readBytes(file / "inside"), "x");
-  for (const auto& line : capture.lines()) {
-    EXPECT_NE(line.text.find(file.string()), std::string::npos) << line.text;
+  EXPECT_EQ(store.getInt("Level"), 2);
+  store.setInt("Level", 3);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(nlohmann::json::parse(readBytes(real)), nlohmann::json({{"Level", 3}}));
+  EXPECT_EQ(namesIn(folder.path() / "synced"), std::vector<std::string>{"real.json"});
+  EXPECT_FALSE(capture.hasErrors());
+}
+
+TEST_F(FileSettingsStoreTest, DanglingSymlinkGetsItsFileOnTheFirstSave) {
+  fs::create_directory(folder.path() / "synced");
+  fs::create_symlink(folder.path() / "synced" / "later.json", file);
+  FileSettingsStore store(file);
+  EXPECT_TRUE(store.all().empty());
+  store.setInt("Score", 5);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(nlohmann::json::parse(readBytes(folder.path() / "synced" / "later.json")),
+            nlohmann::json({{"Score", 5}}));
+}
+
+TEST_F(FileSettingsStoreTest, BrokenFileBehindASymlinkIsKeptAsideAndTheLinkStays) {
+  const fs::path real = folder.path() / "real.json";
+  writeBytes(real, "{oops");
+  fs::create_symlink(real, file);
+  FileSettingsStore store(file);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.containsSubstring("kept aside"));
+  store.setInt("Level", 1);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(nlohmann::json::parse(readBytes(real)), nlohmann::json({{"Level", 1}}));
+  std::vector<std::string> aside;
+  for (const auto& name : namesIn(folder.path()))
+    if (name.starts_with("real.json.broken-")) aside.push_back(name);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readBytes(folder.path() / aside[0]), "{oops");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is not a plain file holds no settings: it is renamed aside (its content untouched, never
+// read or written), reported once in words that say what it is, and play goes on fresh.
+
+struct NotAFileCase {
+  const char* name;
+  std::function<void(const fs::path& file, const fs::path& folder)> make;
+  const char* kind;  // as the error line names it
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+const NotAFileCase kNotAFileCases[] = {
+    {"Folder",
+     [](const fs::path& f, const fs::path&) {
+       fs::create_directory(f);
+       writeBytes(f / "inside", "x");
+     },
+     "a folder"},
+    {"Fifo", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+     "a FIFO"},
+    {"LinkToDevZero", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); },
+     "a character device"},
+    {"LinkToAFolder",
+     [](const fs::path& f, const fs::path& folder) {
+       fs::create_directory(folder / "elsewhere");
+       fs::create_symlink(folder / "elsewhere", f);
+     },
+     "a folder"},
+    {"LinkLoop",
+     [](const fs::path& f, const fs::path& folder) {
+       fs::create_symlink(folder / "other", f);
+       fs::create_symlink(f, folder / "other");
+     },
+     "loop"},
+};
+
+class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {
+ protected:
+  TempFolder folder;
+  fs::path file = folder.path() / "settings.json";
+};
+
+TEST_P(NotAFileTest, IsKeptAsideOnceAndSavesMakeAPlainFile) {
+  const auto& c = GetParam();
+  c.make(file, folder.path());
+  const auto kindBefore = fs::symlink_status(file).type();
+  LogCapture capture;
+  FileSettingsStore store(file);
+
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[0].text.find(c.kind), std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[0].text.find("kept aside"), std::string::npos) << lines[0].text;
+  EXPECT_EQ(lines[0].text.find("permission"), std::string::npos) << lines[0].text;
+
+  std::vector<fs::path> aside;
+  for (const auto& name : namesIn(folder.path()))
+    if (name.starts_with("settings.json.broken-")) aside.push_back(folder.path() / name);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::symlink_status(aside[0]).type(), kindBefore);
+  if (fs::is_directory(fs::symlink_status(aside[0]))) {
+    EXPECT_EQ(readBytes(aside[0] / "inside"), "x");
   }
+
+  store.setInt("Level", 5);
+  EXPECT_EQ(store.failedSaves(), 0);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  EXPECT_EQ(FileSettingsStore(file).getInt("Level"), 5);
+  EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAFileTest, ::testing::ValuesIn(kNotAFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A plain file that appears where a save goes is replaced; anything else never is.
+TEST(AtomicSaveTest, NonRegularFileThatAppearsLaterIsNotReplaced) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "settings.json";
+  LogCapture capture;
+  FileSettingsStore store(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  store.setInt("Level", 1);
+  // The load step keeps the FIFO aside before the save writes a fresh file.
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  EXPECT_EQ(FileSettingsStore(file).getInt("Level"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,6 +444,11 @@ const BrokenCase kBrokenCases[] = {
     {"NestedValue", R"({"Level": {"x": 1}})", R"("Level" ({"x":1}) is not a whole number)"},
     {"TooLarge", R"({"Level": 2147483648})", "outside the 32-bit range"},
     {"TooSmall", R"({"Level": -2147483649})", "outside the 32-bit range"},
+    {"BeyondDouble", R"({"Score": 1e400})", "number overflow"},
+    {"DeeplyNestedValue", "{\"Level\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
+     "nested more than"},
+    {"DuplicateKey", R"({"Score": 1, "Level": 2, "Score": 2})", R"("Score" appears twice)"},
+    {"LargerThanAnySettingsFile", "{" + std::string(FileSettingsStore::maxFileBytes, ' ') + "}", "larger"},
 };
 
 class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlInputMapper.h"
@@ -98,6 +101,57 @@ TEST_F(InputBindingsTest, BrokenFileKeepsTheDefaultsAndIsLeftAlone) {
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "{ \"buttons\": ");
+}
+
+// Text no bindings file should hold: one error line, the defaults, and the file left alone.
+struct UnusableText {
+  const char* name;
+  std::string text;
+  const char* problem;
+};
+void PrintTo(const UnusableText& c, std::ostream* os) { *os << c.name; }
+
+const UnusableText kUnusableTexts[] = {
+    {"NumberBeyondDouble", R"({"deadZone": 1e400})", "number overflow"},
+    {"DeeplyNested", "{\"buttons\": " + std::string(20000, '[') + std::string(20000, ']') + "}", "nested more than"},
+    {"KeyTwice", R"({"deadZone": 0.1, "deadZone": 0.5})", "\"deadZone\" appears twice"},
+};
+
+class UnusableBindingsText : public ::testing::TestWithParam<UnusableText> {};
+
+TEST_P(UnusableBindingsText, IsOneErrorLineAndTheDefaults) {
+  LogCapture log;
+  const InputBindings b = InputBindings::parse(GetParam().text, "input.json");
+  EXPECT_EQ(b.toJson(), InputBindings::defaults().toJson());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.containsSubstring(GetParam().problem)) << log.lines()[0].text;
+  EXPECT_TRUE(log.containsSubstring("input.json")) << log.lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableBindingsText, ::testing::ValuesIn(kUnusableTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputBindingsTest, NumbersAFloatCannotHoldAreLeftOut) {
+  const InputBindings b = InputBindings::parse(R"({"mouseSensitivity": 1e300, "deadZone": 0.25})", "input.json");
+  EXPECT_FLOAT_EQ(b.mouseSensitivity, InputBindings::defaults().mouseSensitivity);
+  EXPECT_FLOAT_EQ(b.deadZone, 0.25f);
+  EXPECT_TRUE(log.containsSubstring("/mouseSensitivity"));
+}
+
+TEST_F(InputBindingsTest, WhatIsNotAPlainFileIsNeitherReadNorReplaced) {
+  const fs::path fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path folder = dir / "folder.json";
+  fs::create_directory(folder);
+  for (const fs::path& file : {fifo, folder}) {
+    LogCapture capture;
+    const InputBindings b = InputBindings::loadOrCreate(file);  // a FIFO must not block
+    EXPECT_EQ(b.toJson(), InputBindings::defaults().toJson());
+    ASSERT_EQ(capture.lines().size(), 1u) << file;
+    EXPECT_TRUE(capture.containsSubstring("not a regular file")) << capture.lines()[0].text;
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(folder));
 }
 
 }  // namespace

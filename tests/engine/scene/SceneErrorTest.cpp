@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/TypeBuilder.h"
@@ -144,6 +147,56 @@ TEST(SceneErrorTest, StructureMistakesAreCaughtToo) {
     assets.write("scenes/s.json", c.text);
     EXPECT_EQ(errorOf(assets, "scenes/s.json"), c.message);
   }
+}
+
+std::string deepChildren(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "L", "children": [)";
+  text += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+// Data past what any scene needs is refused while the text is read, before anything walks it.
+TEST(SceneErrorTest, DataBeyondTheLimitsIsOneMessageNotACrash) {
+  testing::TempAssets assets;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> parts;  // pieces of the one message
+  } cases[] = {
+      {"number beyond double range",
+       sceneWith(R"({"name": "D", "components": [{"type": "ErrDoor", "fields": {"speed": 1e400}}]})"),
+       {"Cannot load scenes/s.json at /objects/3/components/0/fields/speed: malformed JSON at line 1, column ",
+        "number overflow parsing '1e400'"}},
+      {"number beyond float range",
+       sceneWith(R"({"name": "D", "components": [{"type": "ErrDoor", "fields": {"speed": 1e300}}]})"),
+       {"at /objects/3/components/0/fields/speed:", "within float range"}},
+      {"children nested 20,000 deep", sceneWith(deepChildren(20000)),
+       {"Cannot load scenes/s.json at /objects/3/children/0/children/0/", "nested more than 256 deep"}},
+      {"a key twice", sceneWith(R"({"name": "D", "tag": "Enemy", "name": "E"})"),
+       {"Cannot load scenes/s.json at /objects/3/name: malformed JSON at line 1, column ",
+        "the key \"name\" appears twice in this object"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    assets.write("scenes/s.json", c.text);
+    const std::string message = errorOf(assets, "scenes/s.json");
+    for (const std::string& part : c.parts) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+  // A hierarchy a little under the limit still loads.
+  assets.write("scenes/s.json", sceneWith(deepChildren(100)));
+  EXPECT_EQ(errorOf(assets, "scenes/s.json"), "(no error)");
+}
+
+TEST(SceneErrorTest, ASceneFileThatIsNoPlainFileIsRefusedWithoutReadingIt) {
+  testing::TempAssets assets;
+  assets.write("scenes/keep.json", "{}");
+  const auto fifo = assets.root() / "scenes/fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(assets.root() / "scenes/folder.json");
+  EXPECT_NE(errorOf(assets, "scenes/fifo.json").find("it is a FIFO (named pipe), not a regular file"), std::string::npos);
+  EXPECT_NE(errorOf(assets, "scenes/folder.json").find("it is a folder, not a regular file"), std::string::npos);
 }
 
 class RunningSceneTest : public ::testing::Test {

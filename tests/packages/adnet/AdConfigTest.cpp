@@ -94,6 +94,8 @@ const BadFile kBadFiles[] = {
     {R"({"secondary": {"placements": {"id": "video"}}})", "/secondary/placements"},
     {R"([1, 2])", "/"},
     {R"({"simulation": )", "not valid JSON"},
+    {R"({"simulation": {"fillRate": 1e400}})", "number overflow"},
+    {R"({"primary": {}, "primary": {}})", "\"primary\" appears twice"},
 };
 
 TEST(AdConfigTest, BadDataIsOneLineNamingTheFileAndThePlaceWithoutQuotingIdentifiers) {
