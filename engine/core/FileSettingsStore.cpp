@@ -68,8 +68,9 @@ class FileLock {
   int fd_ = -1;
 };
 
-// Parses the settings text. Returns an empty string on success, else what is wrong with it.
-std::string parseValues(const std::string& text, std::map<std::string, int32_t, std::less<>>& out) {
+}  // namespace
+
+std::string FileSettingsStore::parseText(std::string_view text, Values& out) {
   StrictJson::Problem problem;
   // The file is one flat object: anything nested deeper is refused before it is built.
   StrictJson::Limits limits;
@@ -100,8 +101,6 @@ std::string parseValues(const std::string& text, std::map<std::string, int32_t, 
   }
   return {};
 }
-
-}  // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file)
     : path_(std::move(file)), lockPath_(path_.string() + ".lock") {
@@ -176,7 +175,7 @@ FileSettingsStore::ReadOutcome FileSettingsStore::readFile(Values& out) const {
   }
   unreadable_.clear();
   Values parsed;
-  if (std::string problem = parseValues(text, parsed); !problem.empty()) {
+  if (std::string problem = parseText(text, parsed); !problem.empty()) {
     std::string why;
     moveAside(AtomicFile::target(path_, why).value_or(path_), problem);
     return ReadOutcome::Broken;

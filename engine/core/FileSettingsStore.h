@@ -35,11 +35,15 @@ class FileSettingsStore final : public SettingsStore {
   std::map<std::string, int32_t> all() const override;
   int failedSaves() const override { return failedSaves_; }
 
+  using Values = std::map<std::string, int32_t, std::less<>>;
+  // Reads the text of a settings file into `out`; returns what is wrong with it, empty if
+  // nothing is.
+  static std::string parseText(std::string_view text, Values& out);
+
   // The largest settings file read; the game's own stay under a kilobyte.
   static constexpr size_t maxFileBytes = size_t{1} << 20;
 
  private:
-  using Values = std::map<std::string, int32_t, std::less<>>;
   enum class ReadOutcome { Loaded, Missing, Broken, Unreadable };
 
   // Reads the file into `out` (left empty unless Loaded). Broken and unreadable files are

@@ -1,5 +1,8 @@
 #include "game/state/SavedProgress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/state/GameConstants.h"
 
 namespace quench::game {
@@ -9,14 +12,20 @@ void recordLevelCompleted(SettingsStore& store, int level) {
   if (store.getInt(keys::LockLevels, 0) < level + 1) store.setInt(keys::LockLevels, level);
 }
 
+int32_t saturatingSum(int64_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 void addReward(SettingsStore& store, int level) {
-  store.setInt(keys::Score, store.getInt(keys::Score, 0) + GameConstants::reward.at(static_cast<size_t>(level - 1)));
+  store.setInt(keys::Score,
+               saturatingSum(store.getInt(keys::Score, 0), GameConstants::reward.at(static_cast<size_t>(level - 1))));
 }
 
 bool purchaseVehicle(SettingsStore& store, int vehicleIndex, int price) {
   int score = store.getInt(keys::Score, 0);
   if (!(price < score)) return false;
-  store.setInt(keys::Score, score - price);
+  store.setInt(keys::Score, saturatingSum(score, -int64_t{price}));
   store.setInt(keys::unlocked(vehicleIndex), vehicleIndex);
   return true;
 }

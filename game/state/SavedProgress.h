@@ -1,6 +1,7 @@
 #pragma once
 // The saved keys and the few rules that change them. Callers read and write the store
 // directly at the moments they need; these helpers only keep each rule in one place.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/SettingsStore.h"
@@ -20,7 +21,10 @@ inline std::string unlocked(int vehicleIndex) { return "Unlocked" + std::to_stri
 
 // On a success: "LockLevels" becomes the completed level when that raises it; never lowers it.
 void recordLevelCompleted(SettingsStore& store, int level);
-// On a success: the level's reward is added to "Score", every time.
+// a + b held at the ends of the 32-bit range instead of wrapping round: a score at the top
+// stays at the top rather than turning negative.
+int32_t saturatingSum(int64_t a, int64_t b);
+// On a success: the level's reward is added to "Score", every time (saturating).
 void addReward(SettingsStore& store, int level);
 // A purchase is allowed only when the price is below the score (equal is refused); then the
 // score is lowered and the vehicle's key written. Returns whether it was bought.

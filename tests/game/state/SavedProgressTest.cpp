@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/MemorySettingsStore.h"
 #include "game/state/GameConstants.h"
 
@@ -41,6 +43,28 @@ TEST(SavedProgressTest, RewardIsAddedOnEverySuccess) {
   addReward(store, 1);
   addReward(store, 10);
   EXPECT_EQ(store.getInt(keys::Score), 400 + 400 + 2400);
+}
+
+// A hand-edited or long-played save at the ends of the range holds there instead of wrapping.
+TEST(SavedProgressTest, ScoreSumsHoldAtTheEndsOfTheRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t score;
+    int level;
+    int32_t expected;
+  } rewards[] = {{kMax, 1, kMax}, {kMax - 100, 1, kMax}, {kMax - 400, 1, kMax}, {kMin, 10, kMin + 2400}};
+  for (const Case& c : rewards) {
+    MemorySettingsStore store;
+    store.setInt(keys::Score, c.score);
+    addReward(store, c.level);
+    EXPECT_EQ(store.getInt(keys::Score), c.expected) << c.score << " + reward of level " << c.level;
+  }
+  MemorySettingsStore store;
+  store.setInt(keys::Score, kMax - 5);
+  EXPECT_TRUE(purchaseVehicle(store, 1, -100)) << "a negative price from scene data";
+  EXPECT_EQ(store.getInt(keys::Score), kMax);
+  EXPECT_EQ(saturatingSum(kMin, -1), kMin);
 }
 
 TEST(SavedProgressTest, PurchaseNeedsMoreThanThePrice) {
