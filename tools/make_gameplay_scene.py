@@ -464,6 +464,18 @@ def car():
     ])
 
 
+def minimap():
+    """The map in the HUD's top-right corner: a top-down camera following the player, drawn into
+    the view's rectangle, with the player, the enemies and the level's marked points."""
+    camera = obj("MiniMap", tag="MiniMap", rotation=[90, 0, 0], components=[
+        comp("Camera", orthographic=True, orthographicSize=30, nearClipPlane=1, farClipPlane=200, depth=10,
+             clearFlags="SolidColor", backgroundColor="#1b2631"),
+        comp("MiniMapController", target="/Player", radius=32, height=90)])
+    view = obj("MiniMapView", components=[rect((1, 1), (1, 1), (-150, -210), (250, 180)),
+                                          comp("MiniMapView", blipSize=10)])
+    return camera, view
+
+
 def scene():
     controller = comp("GamePlayScript", Levels="/Levels", spawnPoints="/spawnPoints", player="/Player",
                       playercar="/PlayerCar", UIHandler="/Canvas", playerMaterial="materials/robotSkin.json",
@@ -485,6 +497,9 @@ def scene():
         car(),
         hud(),
     ]
+    map_camera, map_view = minimap()
+    objects.append(map_camera)
+    next(o for o in objects if o["name"] == "Canvas")["children"].append(map_view)
     return {"type": "scene", "name": "GamePlay", "objects": objects}
 
 

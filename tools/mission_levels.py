@@ -84,13 +84,18 @@ def avenue(prefix, styles, z_from, z_to, x_side=16, step=18, heights=(10, 14, 18
     return kids
 
 
-def street_props(prefix, z_from, z_to, x=7.5, lit=False, trees=True, cars=("#c0392b", "#2471a3", "#f1c40f")):
+def street_props(prefix, z_from, z_to, x=7.5, lit=False, trees=True, cars=("#c0392b", "#2471a3", "#f1c40f"),
+                 clear_of=None):
+    """Lamps, trees and parked cars along a street; no car parks within 16 m of `clear_of` (the
+    fire's z), so the way to it stays open."""
     kids = []
     for i, z in enumerate(range(z_from, z_to + 1, 24)):
-        kids.append(lamp_post("%sLamp%d" % (prefix, i), [x + 1.2, 0.16, z], lit=lit))
+        kids.append(lamp_post("%sLamp%d" % (prefix, i), [x + 1.2, 0.1, z], lit=lit))
         if trees:
-            kids.append(tree("%sTree%d" % (prefix, i), [-x - 1.2, 0.16, z + 12]))
+            kids.append(tree("%sTree%d" % (prefix, i), [-x - 1.2, 0.1, z + 12]))
     for i, z in enumerate(range(z_from + 8, z_to + 1, 36)):
+        if clear_of is not None and abs(z - clear_of) < 16:
+            continue
         kids.append(parked_car("%sCar%d" % (prefix, i), [x - 2.6, 0, z], cars[i % len(cars)]))
     return kids
 
@@ -114,7 +119,7 @@ def city_centre():
     kids = [ground("#3d4a3d", 240), street("MainStreet", [0, 0, 10], 130),
             street("CrossStreet", [0, 0, 40], 90, along="x")]
     kids += avenue("Building", ["brick", "sand", "concrete", "glass", "cream", "teal"], -20, 80, x_side=14, step=20)
-    kids += street_props("", -20, 80)
+    kids += street_props("", -20, 80, clear_of=28)
     kids.append(box("MetalContainer", [-6, 1.3, 16], [2.5, 2.6, 6], "#5d6d7e", physic="physics/metal.json"))
     kids += [barrier("Barrier0", [3, 0, 34]), barrier("Barrier1", [-2, 0, 36], rotation=[0, 20, 0])]
     return obj("City", children=kids)
@@ -126,7 +131,7 @@ def helicopter(position):
         shape("Tail", "Cube", [0, 1.6, -3.8], [0.5, 0.5, 4.0], color="#1a5276"),
         shape("Rotor", "Cube", [0.4, 2.4, 0.2], [7.5, 0.08, 0.35], color="#17202a", rotation=[0, 20, 6]),
         shape("Skid", "Cube", [0, 0.1, 0], [2.4, 0.15, 3.6], color="#212f3d"),
-    ], components=[comp("BoxCollider", center=[0, 1.2, 0], size=[2.6, 2.4, 8.0])])
+    ])  # the burning wreck's own collider is the fire's, which takes the water
 
 
 def level1(kit):
@@ -150,8 +155,8 @@ def level2(kit):
             kids.append(house("House%d%s" % (i, "LR"[side > 0]), [side * 14, 0, z], [9, 4.5, 10],
                               "materials/facade_%s.json" % style, ["#7b3b2f", "#4d5656", "#6e4b2a"][i % 3]))
             kids.append(fence("Fence%d%s" % (i, "LR"[side > 0]), [side * 8.8, 0, z], 12, along="z"))
-    kids += street_props("", -60, 60, trees=True)
-    kids += [citizen("Citizen%d" % i, [-7.5, 0.16, 24 + i * 1.2], c, rotation=[0, 90, 0])
+    kids += street_props("", -60, 60, trees=True, clear_of=30)
+    kids += [citizen("Citizen%d" % i, [-7.5, 0.1, 24 + i * 1.2], c, rotation=[0, 90, 0])
              for i, c in enumerate(["#e74c3c", "#3498db", "#27ae60", "#8e44ad"])]
     kids += [kit.robot("Robot1", p + "Robot1", [4, 0, 18]),
              kit.robot("Robot2", p + "Robot2", [-3, 0, 34])]
@@ -218,7 +223,7 @@ def level5(kit):
     for i, z in enumerate(range(-60, 221, 28)):
         kids.append(tree("Tree%d" % i, [-14 - (i % 3) * 4, 0, z]))
         kids.append(tree("TreeR%d" % i, [16 + (i % 2) * 5, 0, z + 10], crown="#2f6b32"))
-        kids.append(lamp_post("Lamp%d" % i, [8.5, 0.16, z]))
+        kids.append(lamp_post("Lamp%d" % i, [8.5, 0.1, z]))
     kids += [shape("Depot", "Cube", [14, 3, 180], [12, 6, 16], material="materials/facade_rust2.json", solid=True),
              shape("Tanker", "Capsule", [6, 1.6, 175], [3, 2.6, 8], color="#d0d3d4", rotation=[90, 0, 0], solid=True)]
     spots = [[-4, 0, 150], [4, 0, 154], [0, 0, 160], [-6, 0, 166], [6, 0, 168], [-2, 0, 172], [3, 0, 182],
@@ -240,7 +245,7 @@ def level6(kit):
             kids.append(house("House%d%s" % (i, "LR"[side > 0]), [side * 13, 0, z], [8, 4, 9],
                               "materials/facade_%s.json" % style, ["#5d4037", "#37474f", "#6d4c41"][i % 3]))
             kids.append(tree("Tree%d%s" % (i, "LR"[side > 0]), [side * 8.5, 0, z + 8], height=4.5, crown="#2e5e2a"))
-    kids += [lamp_post("Lamp%d" % i, [7, 0.16, z], lit=True) for i, z in enumerate(range(-50, 71, 20))]
+    kids += [lamp_post("Lamp%d" % i, [7, 0.1, z], lit=True) for i, z in enumerate(range(-50, 71, 20))]
     spots = [[-3, 0, 0], [3, 0, 6], [-4, 0, 14], [4, 0, 20], [0, 0, 26], [-5, 0, 32], [5, 0, 40], [-3, 0, 48],
              [3, 0, 54], [0, 0, 62]]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=110) for i, pos in enumerate(spots, 1)]
@@ -335,7 +340,7 @@ def level10(kit):
     kids += avenue("Tower", ["glass", "concrete", "teal", "glass"], -60, 90, x_side=18, step=22,
                    heights=(24, 30, 18, 36, 22, 28))
     kids.append(building("BurningTower", [0, 0, 68], [14, 40, 14], "glass"))
-    kids += street_props("", -60, 80, lit=True, cars=("#7d3c98", "#17a589", "#cb4335"))
+    kids += street_props("", -60, 80, lit=True, cars=("#7d3c98", "#17a589", "#cb4335"), clear_of=60)
     spots = [[x, 0, z] for z in (0, 14, 28, 42) for x in (-9, -3, 3, 9)]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=150) for i, pos in enumerate(spots, 1)]
     kids.append(marker("TowerMark", [0, 0, 54], "Red"))

@@ -127,14 +127,14 @@ def street(name, position, length, width=10, along="z", markings=True):
     x, y, z = position
     if along == "z":
         road = [width, 0.04, length]
-        walk = lambda s: [x + s * (width / 2 + 1.5), 0.08, z]
-        walk_size = [3, 0.16, length]
+        walk = lambda s: [x + s * (width / 2 + 1.5), 0.05, z]
+        walk_size = [3, 0.1, length]
         dash = lambda i: [x, 0.05, z - length / 2 + 2 + i * 6]
         dash_size = [0.25, 0.02, 3]
     else:
         road = [length, 0.04, width]
-        walk = lambda s: [x, 0.08, z + s * (width / 2 + 1.5)]
-        walk_size = [length, 0.16, 3]
+        walk = lambda s: [x, 0.05, z + s * (width / 2 + 1.5)]
+        walk_size = [length, 0.1, 3]
         dash = lambda i: [x - length / 2 + 2 + i * 6, 0.05, z]
         dash_size = [3, 0.02, 0.25]
     kids = [shape("Asphalt", "Cube", [x, 0.02, z], road, color="#2b2d31"),
@@ -143,10 +143,8 @@ def street(name, position, length, width=10, along="z", markings=True):
     if markings:
         for i in range(int(length // 6)):
             kids.append(shape("Dash%d" % i, "Cube", dash(i), dash_size, color="#e8e2c8"))
-    # The road and its sidewalks are solid ground that robots walk.
-    for k in kids[:3]:
-        k["components"].append(comp("BoxCollider"))
-    return obj(name, children=kids, components=[comp("NavMeshSurface", walkable=True)])
+    # Painted on the ground, which carries everyone: a kerb to climb would only trip the walkers.
+    return obj(name, children=kids)
 
 
 def lamp_post(name, position, lit=False):

@@ -17,6 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/mission/UIScript.h"
+#include "game/objectives/Door.h"
+#include "game/objectives/EnemyManagerWithPoint.h"
+#include "game/objectives/Key.h"
 #include "game/state/GameConstants.h"
 
 namespace quench::game {
@@ -143,20 +146,20 @@ void Autoplayer::play(World& w) {
     setActivity("searching", "no enemy or fire in sight");
     return;
   }
-  setActivity(target.isFire ? "extinguish" : "fight",
-              target.isFire ? "the fire is open" : "target " + target.transform->gameObject().name());
+  const bool isFire = target.goal == Goal::Fire, isEnemy = target.goal == Goal::Enemy;
+  setActivity(isFire ? "extinguish" : isEnemy ? "fight" : "objective", target.why);
 
   const Vector3 me = player->transform().position();
   Vector3 flat = target.aimPoint - me;
   flat.y = 0;
   const float distance = flat.length();
   const bool aimed = lookAt(w, *camera, target.aimPoint);
-  const float range = target.isFire ? hoseRange : engageRange;
-  const bool visible = canSee(w, *camera, target);
+  const float range = isFire ? hoseRange : isEnemy ? engageRange : 0.3f;
+  const bool visible = target.goal == Goal::Place || canSee(w, *camera, target);
 
   if (distance > range || !visible) {
     walkToward(w, player->transform(), *camera, target.aimPoint);
-  } else if (!target.isFire && distance < keepAway) {
+  } else if (isEnemy && distance < keepAway) {
     // Inside the robots' reach: step back while shooting, as they walk slower than the player.
     Vector3 away = me - target.aimPoint;
     away.y = 0;
@@ -165,8 +168,8 @@ void Autoplayer::play(World& w) {
     stopWalking(w);
   }
 
-  const bool shoot = !target.isFire && aimed && visible && distance <= range * 1.2f;
-  const bool spray = target.isFire && aimed && distance <= range * 1.5f;
+  const bool shoot = isEnemy && aimed && visible && distance <= range * 1.2f;
+  const bool spray = isFire && aimed && distance <= range * 1.5f;
   // The fire control shoots once per press, so it is tapped as a player hammers it; the
   // hose sprays while held.
   tapTimer_ -= w.time().unscaledDeltaTime;
@@ -179,34 +182,54 @@ void Autoplayer::play(World& w) {
 }
 
 bool Autoplayer::chooseTarget(const World& w, const Vector3& from, Target& out) const {
-  {
-    // An open fire is one whose collider (named "fire", the one the water must reach) shows.
+  auto nearest = [&](auto&& candidates) {
     GameObject* best = nullptr;
     float bestDistance = 1e30f;
-    for (Collider* c : w.findComponents<Collider>()) {
-      GameObject& go = c->gameObject();
-      if (go.name() != "fire" || !go.activeInHierarchy()) continue;
-      const float d = (go.transform().position() - from).length();
-      if (d < bestDistance) bestDistance = d, best = &go;
+    for (GameObject* go : candidates) {
+      const float d = (go->transform().position() - from).length();
+      if (d < bestDistance) bestDistance = d, best = go;
     }
-    if (best) {
-      out.transform = &best->transform();
-      out.aimPoint = best->transform().position();
-      out.isFire = true;
-      return true;
-    }
+    return best;
+  };
+  const auto enemies = w.findAllWithTag("Enemy");
+
+  // A place the objective sends the player to, as the HUD's messages and the map's marks tell:
+  // a key lying in sight, the door it opens, the point to reach once no enemy is left.
+  std::vector<GameObject*> places;
+  for (Key* k : w.findComponents<Key>()) places.push_back(&k->gameObject());
+  if (places.empty())
+    for (Door* d : w.findComponents<Door>())
+      if (d->shouldOpen) places.push_back(&d->gameObject());
+  if (places.empty() && enemies.empty())
+    for (EnemyManagerWithPoint* p : w.findComponents<EnemyManagerWithPoint>()) places.push_back(&p->gameObject());
+  if (GameObject* place = nearest(places)) {
+    out.goal = Goal::Place;
+    out.transform = &place->transform();
+    out.aimPoint = place->transform().position();
+    out.why = "going to " + place->name();
+    return true;
   }
-  GameObject* best = nullptr;
-  float bestDistance = 1e30f;
-  for (GameObject* e : w.findAllWithTag("Enemy")) {
-    const float d = (e->transform().position() - from).length();
-    if (d < bestDistance) bestDistance = d, best = e;
+
+  // An open fire is one whose collider (named "fire", the one the water must reach) shows.
+  std::vector<GameObject*> fires;
+  for (Collider* c : w.findComponents<Collider>())
+    if (c->gameObject().name() == "fire") fires.push_back(&c->gameObject());
+  if (GameObject* fire = nearest(fires)) {
+    out.goal = Goal::Fire;
+    out.transform = &fire->transform();
+    out.aimPoint = fire->transform().position();
+    out.why = "the fire is open";
+    return true;
   }
-  if (!best) return false;
-  out.transform = &best->transform();
-  out.aimPoint = best->transform().position() + Vector3::up() * 1.0f;
-  out.isFire = false;
-  return true;
+
+  if (GameObject* enemy = nearest(enemies)) {
+    out.goal = Goal::Enemy;
+    out.transform = &enemy->transform();
+    out.aimPoint = enemy->transform().position() + Vector3::up() * 1.4f;
+    out.why = "target " + enemy->name();
+    return true;
+  }
+  return false;
 }
 
 bool Autoplayer::lookAt(World& world, const Camera& camera, const Vector3& point) {

@@ -42,10 +42,12 @@ class Autoplayer {
   const std::string& activity() const { return activity_; }
 
  private:
+  enum class Goal { Enemy, Fire, Place };
   struct Target {
+    Goal goal = Goal::Enemy;
     Ref<Transform> transform;
     Vector3 aimPoint;
-    bool isFire = false;
+    std::string why;  ///< for the log
   };
 
   void play(World& world);
