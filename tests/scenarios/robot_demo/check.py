@@ -1,0 +1,46 @@
+"""What tests/scenarios/robot_demo/script.txt must leave behind in the robot's yard."""
+
+
+def obj(dump, path):
+    for o in dump["objects"]:
+        if o["path"] == path:
+            return o
+    raise AssertionError("no object at " + path)
+
+
+def fields(dump, path, type_):
+    for c in obj(dump, path)["components"]:
+        if c["type"] == type_:
+            return c["fields"]
+    raise AssertionError("no %s at %s" % (type_, path))
+
+
+def check(final, mid, expect):
+    expect(final["scene"]["name"] == "RobotDemo", "the demo scene is loaded: %s" % final["scene"])
+    robot = "/TransformingRobot"
+
+    # mid: driven as a tank along its local X (the world's x), then walked as a robot by root
+    # motion along z up to the gate, which slid open for it.
+    walked = obj(mid, robot)["position"]
+    expect(walked[0] > 1.5, "the tank drove along x: %s" % walked)
+    expect(walked[2] > 12, "the robot walked along z toward the gate: %s" % walked)
+    expect(fields(mid, robot, "TransformingRobotCharacter")["robotMode"] == 0, "R made it a robot")
+    expect(fields(mid, robot, "Animator")["applyRootMotion"] is True, "the robot walks by root motion")
+    expect(fields(mid, robot, "Rigidbody")["constraints"] == 16 | 32 | 64, "the robot stands on all axes")
+    expect(obj(mid, "/Gate/Panel")["position"][1] > 4, "the gate opened: %s" % obj(mid, "/Gate/Panel")["position"])
+
+    # final: P and R in one frame made a plane, which flies on along x with no input.
+    plane = fields(final, robot, "TransformingRobotCharacter")
+    expect(plane["robotMode"] == 2, "P beats R in the same frame: mode %s" % plane["robotMode"])
+    body = fields(final, robot, "Rigidbody")
+    expect(body["useGravity"] is False and body["constraints"] == 0, "the plane flies free: %s" % body)
+    flown = obj(final, robot)["position"]
+    expect(flown[0] > walked[0] + 2, "the plane flew forward with no input: %s -> %s" % (walked, flown))
+
+    expect(fields(final, "/Flare", "Light")["range"] == 0, "the flare has gone out")
+    expect(fields(final, "/Flare", "light_delete")["timeout"] <= 0.1, "its time is spent")
+    showpiece = obj(final, "/Turntable/Showpiece")
+    expect(max(abs(a if a < 180 else a - 360) for a in showpiece["euler"]) < 2,
+           "the showpiece eased round to straight: %s" % showpiece["euler"])
+    errors = [l["text"] for l in final["log"] if l["level"] == "error"]
+    expect(not errors, "no error lines: %s" % errors)
