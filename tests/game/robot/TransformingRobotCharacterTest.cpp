@@ -9,6 +9,13 @@ namespace {
 using RC = RigidbodyConstraints;
 using TransformingRobotCharacterTest = RobotFixture;
 
+// The public form change for a form number: Robot, Tank or Plane.
+void changeTo(TransformingRobotCharacter& robot, int form) {
+  if (form == 0) robot.Robot();
+  if (form == 1) robot.Tank();
+  if (form == 2) robot.Plane();
+}
+
 // Velocity (m/s) after one step of a continuous force: F / m * Δt.
 float afterOneStep(float force) { return force / RobotFixture::kMass * RobotFixture::kStep; }
 
@@ -45,22 +52,21 @@ TEST_F(TransformingRobotCharacterTest, AFreshRobotDrivesAsATankAlongItsLocalX) {
 
 TEST_F(TransformingRobotCharacterTest, TheFormsSetTheBodyUp) {
   struct Case {
-    void (TransformingRobotCharacter::*change)();
     int mode;
     int rotationBits;
     bool gravity, rootMotion;
     const char* state;
   };
   const Case cases[] = {
-      {&TransformingRobotCharacter::Robot, 0, RC::FreezeRotation, true, true, "Robot"},
-      {&TransformingRobotCharacter::Plane, 2, RC::None, false, false, "Plane"},
+      {0, RC::FreezeRotation, true, true, "Robot"},
+      {2, RC::None, false, false, "Plane"},
       // After the plane, the tank has gravity again and stands on X and Z.
-      {&TransformingRobotCharacter::Tank, 1, RC::FreezeRotationX | RC::FreezeRotationZ, true, false, "Tank"},
-      {&TransformingRobotCharacter::Tank, 1, RC::FreezeRotationX | RC::FreezeRotationZ, true, false, "Tank"},
+      {1, RC::FreezeRotationX | RC::FreezeRotationZ, true, false, "Tank"},
+      {1, RC::FreezeRotationX | RC::FreezeRotationZ, true, false, "Tank"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    (robot->*c.change)();
+    changeTo(*robot, c.mode);
     h.frames(1, kStep);
     EXPECT_EQ(robot->robotMode, c.mode);
     EXPECT_EQ(body->constraints, c.rotationBits | RC::FreezePositionY) << "position constraints stay";
@@ -72,14 +78,13 @@ TEST_F(TransformingRobotCharacterTest, TheFormsSetTheBodyUp) {
 
 TEST_F(TransformingRobotCharacterTest, TankAndRobotStraightenTheModelThePlaneKeepsIt) {
   struct Case {
-    void (TransformingRobotCharacter::*change)();
+    int form;
     bool straightened;
   };
-  for (const Case& c : {Case{&TransformingRobotCharacter::Tank, true}, Case{&TransformingRobotCharacter::Robot, true},
-                        Case{&TransformingRobotCharacter::Plane, false}}) {
+  for (const Case& c : {Case{1, true}, Case{0, true}, Case{2, false}}) {
     const Quaternion tilted = Quaternion::euler(20, 70, -15);
     model->transform().setRotation(tilted);
-    (robot->*c.change)();
+    changeTo(*robot, c.form);
     const Quaternion now = model->transform().rotation();
     EXPECT_LT(Quaternion::angle(now, c.straightened ? Quaternion::identity() : tilted), 1e-3f) << robot->robotMode;
   }
