@@ -139,6 +139,7 @@ def hud():
         label("TimeText1", rect((0.5, 1), (0.5, 1), (0, -40), (300, 50)), "", 34),
         button("RobotButton", rect((1, 0), (1, 0), (-150, 330), (130, 90)), "ROBOT", "#7f8c8dcc",
                click=(GAME, "GamePlayScript", "Change_Player")),
+        *vehicle_pedals(),
     ]
     children = [
         label("EnemyCount", rect((0, 1), (0, 1), (150, -40), (260, 50)), "", 30),
@@ -453,15 +454,59 @@ def health_hud():
     ]
 
 
+CAR = "/PlayerCar"
+
+
+def vehicle_pedals():
+    """The vehicle form's on-screen controls: steer on the left, throttle, reverse and brake on
+    the right. Each holds its value while pressed and hands back to the keys or pad on release."""
+    def pedal(name, r, caption, method, on, off, color):
+        return button(name, r, caption, color, pressed=(CAR, "VehicleController", method, on),
+                      released=(CAR, "VehicleController", method, off))
+    return [
+        pedal("SteerLeft", rect((0, 0), (0, 0), (110, 130), (150, 150)), "<", "setSteer", -1.0, 0.0, "#ffffff40"),
+        pedal("SteerRight", rect((0, 0), (0, 0), (280, 130), (150, 150)), ">", "setSteer", 1.0, 0.0, "#ffffff40"),
+        pedal("Throttle", rect((1, 0), (1, 0), (-130, 150), (160, 190)), "GO", "setThrottle", 1.0, 0.0, "#27ae60cc"),
+        pedal("Reverse", rect((1, 0), (1, 0), (-310, 110), (140, 110)), "REV", "setThrottle", -1.0, 0.0, "#7f8c8dcc"),
+        pedal("Brake", rect((1, 0), (1, 0), (-470, 110), (140, 110)), "BRAKE", "setBrake", True, False, "#c0392bcc"),
+    ]
+
+
 def car():
-    return obj("PlayerCar", active=False, position=[4, 0.5, -4], children=[
-        obj("Body", position=[0, 0.6, 0], scale=[2.0, 0.8, 4.2],
+    """The vehicle form: a ray-cast car that drops where the robot stood, drives on the keys,
+    the pad or the pedals, hits the city's buildings and shoves loose crates; and its chase camera."""
+    wheels = [obj("Wheel%d" % i, children=[obj("Tyre", rotation=[0, 0, 90], scale=[0.8, 0.14, 0.8], components=[
+        comp("MeshRenderer", mesh="Cylinder", color="#17202a")])]) for i in range(4)]
+    body = obj("PlayerCar", active=False, position=[4, 0.8, -4], children=[
+        obj("Body", position=[0, 0.15, 0], scale=[2.0, 0.7, 4.2],
             components=[comp("MeshRenderer", mesh="Cube", color="#c0392b")]),
-        obj("Cabin", position=[0, 1.25, -0.3], scale=[1.7, 0.6, 2.0],
+        obj("Cabin", position=[0, 0.75, -0.3], scale=[1.7, 0.55, 2.0],
             components=[comp("MeshRenderer", mesh="Cube", color="#922b21")]),
-        obj("CarCamera", active=False, position=[0, 3.5, -8], rotation=[15, 0, 0],
-            components=[comp("Camera", fieldOfView=60, farClipPlane=400)]),
+        obj("Windscreen", position=[0, 0.78, 0.72], scale=[1.5, 0.4, 0.04],
+            components=[comp("MeshRenderer", mesh="Cube", color="#85c1e9")]),
+        obj("Lights", position=[0, 0.2, 2.11], scale=[1.6, 0.16, 0.02],
+            components=[comp("MeshRenderer", mesh="Cube", material="materials/glow.json")]),
+        *wheels,
+    ], components=[
+        comp("Rigidbody", mass=1000, angularDrag=0.5),
+        comp("BoxCollider", center=[0, 0.15, 0], size=[2.0, 0.7, 4.2]),
+        comp("VehicleController", wheelModels=[CAR + "/Wheel%d" % i for i in range(4)], maxSpeed=22),
     ])
+    camera = obj("CarCamera", active=False, position=[4, 3.5, -11], components=[
+        comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
+        comp("AudioListener"),
+        comp("VehicleFollowCamera", target=CAR, distance=7.5, height=3.0, lookHeight=1.0)])
+    return [body, camera]
+
+
+def loose_props():
+    """Crates on the street, left of the spawn point, loose for the car to shove."""
+    out = []
+    for i, (x, z, y) in enumerate([(-3.2, 6, 0.5), (-3.2, 7.1, 0.5), (-3.2, 6.55, 1.5), (-4.3, 6.5, 0.5)]):
+        out.append(obj("Crate%d" % i, tag="CanBeRigidbody", position=[x, y, z], components=[
+            comp("MeshRenderer", mesh="Cube", color="#a04000" if i % 2 else "#b9770e"), comp("BoxCollider"),
+            comp("Rigidbody", mass=15)]))
+    return obj("LooseProps", children=out)
 
 
 def minimap():
@@ -481,7 +526,7 @@ def scene():
                       playercar="/PlayerCar", UIHandler="/Canvas", playerMaterial="materials/robotSkin.json",
                       playerTextures=["textures/skin%d.json" % i for i in range(1, 5)], P_car="/PlayerCar",
                       P_Ch="/Player", Car_Cnvas="/Canvas/CarControls", Ch_Canvas="/Canvas/RobotControls",
-                      Car_Cam="/PlayerCar/CarCamera", Ch_cam="/PlayerCamera", image="/Canvas/Transition",
+                      Car_Cam="/CarCamera", Ch_cam="/PlayerCamera", image="/Canvas/Transition",
                       firedamage="/Canvas/FireWarning")
     objects = [
         obj("GamePlay", components=[controller]),
@@ -494,7 +539,8 @@ def scene():
         levels(),
         spawn_points(),
         *player(),
-        car(),
+        *car(),
+        loose_props(),
         hud(),
     ]
     map_camera, map_view = minimap()
