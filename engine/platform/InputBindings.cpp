@@ -131,6 +131,10 @@ InputBindings InputBindings::defaults() {
   InputBindings b;
   b.buttons["Fire1"] = {{SDL_SCANCODE_LCTRL}, {0}, {SDL_CONTROLLER_BUTTON_A}};
   b.buttons["Fire2"] = {{SDL_SCANCODE_LALT}, {1}, {SDL_CONTROLLER_BUTTON_B}};
+  b.padKeys = {{SDL_CONTROLLER_BUTTON_Y, Key::P},
+               {SDL_CONTROLLER_BUTTON_X, Key::R},
+               {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::T},
+               {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::H}};
   b.axes["Horizontal"] = {{SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}, {SDL_SCANCODE_A, SDL_SCANCODE_LEFT},
                           SDL_CONTROLLER_AXIS_LEFTX, false};
   // SDL's stick y grows downwards; the engine's Vertical grows forwards (up the stick).
@@ -231,6 +235,17 @@ InputBindings InputBindings::fromJson(const json& j, const std::string& source) 
       else b.remap[*sc] = *key;
     }
   }
+  if (auto it = j.find("padKeys"); it != j.end() && it->is_object()) {
+    b.padKeys.clear();
+    for (auto& [from, to] : it->items()) {
+      const std::string ptr = "/padKeys/" + from;
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(from.c_str());
+      auto key = to.is_string() ? keyFromName(to.get<std::string>()) : std::nullopt;
+      if (button == SDL_CONTROLLER_BUTTON_INVALID) complain(source, ptr, "unknown pad button '" + from + "'");
+      else if (!key) complain(source, ptr, "expected the name of an engine key such as \"p\" or \"space\"");
+      else b.padKeys[button] = *key;
+    }
+  }
   return b;
 }
 
@@ -260,6 +275,8 @@ json InputBindings::toJson() const {
   j["deadZone"] = deadZone;
   j["remap"] = json::object();
   for (auto& [sc, key] : remap) j["remap"][scancodeToName(sc)] = keyName(key);
+  j["padKeys"] = json::object();
+  for (auto& [button, key] : padKeys) j["padKeys"][SDL_GameControllerGetStringForButton(button)] = keyName(key);
   return j;
 }
 

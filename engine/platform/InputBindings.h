@@ -21,12 +21,14 @@ namespace quench {
 //    "axes": {"Horizontal": {"positive": ["d", "right"], "negative": ["a", "left"],
 //                            "pad": "leftx", "invertPad": false}, ...},
 //    "look": {"padX": "rightx", "padY": "righty", "speed": 20},
-//    "mouseSensitivity": 0.1, "deadZone": 0.19, "remap": {"z": "w"}}
+//    "mouseSensitivity": 0.1, "deadZone": 0.19, "remap": {"z": "w"},
+//    "padKeys": {"y": "p", "x": "r"}}
 //
 // Keys are physical keys named like the engine's keys ("a", "up", "left ctrl", "f1") or by
 // SDL's scancode names ("Left Alt"); pad controls by SDL's names ("a", "b", "leftx").
 // Mouse buttons: 0 left, 1 right, 2 middle. "remap" makes a physical key report another
-// engine key.
+// engine key. "padKeys" makes a pad button press an engine key (the transforming robot's form
+// keys, by default: Y plane, X robot, right shoulder tank, left shoulder hit).
 struct InputBindings {
   struct Button {
     std::vector<SDL_Scancode> keys;
@@ -46,6 +48,7 @@ struct InputBindings {
   float mouseSensitivity = 0.1f;  ///< "Mouse X"/"Mouse Y" units per pixel of mouse motion
   float deadZone = 0.19f;         ///< stick deflection (0..1) read as none
   std::map<SDL_Scancode, Key> remap;
+  std::map<SDL_GameControllerButton, Key> padKeys;
 
   static InputBindings defaults();
 

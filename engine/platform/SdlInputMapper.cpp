@@ -159,6 +159,9 @@ void SdlInputMapper::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       setSource(Source::Pad, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (auto it = bindings_.padKeys.find(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+          it != bindings_.padKeys.end())
+        input_.setKey(it->second, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -78,7 +78,8 @@ TEST_F(InputBindingsTest, BadEntriesAreNamedAndLeftOut) {
   auto j = nlohmann::json::parse(R"({
     "buttons": {"Fire1": {"keys": ["left ctrl", "no such key", 7], "mouse": [0, 9], "pad": ["a", "zz"]}},
     "axes": {"Horizontal": {"positive": ["d"], "pad": "sideways"}},
-    "mouseSensitivity": "fast"
+    "mouseSensitivity": "fast",
+    "padKeys": {"y": "t", "zz": "p", "x": "no such key"}
   })");
   InputBindings b = InputBindings::fromJson(j, "input.json");
   EXPECT_EQ(b.buttons["Fire1"].keys, std::vector<SDL_Scancode>{SDL_SCANCODE_LCTRL});
@@ -86,9 +87,10 @@ TEST_F(InputBindingsTest, BadEntriesAreNamedAndLeftOut) {
   EXPECT_EQ(b.buttons["Fire1"].pad.size(), 1u);
   EXPECT_EQ(b.axes["Horizontal"].pad, SDL_CONTROLLER_AXIS_INVALID);
   EXPECT_FLOAT_EQ(b.mouseSensitivity, InputBindings::defaults().mouseSensitivity);
+  EXPECT_EQ(b.padKeys, (std::map<SDL_GameControllerButton, Key>{{SDL_CONTROLLER_BUTTON_Y, Key::T}}));
   for (const char* where : {"input.json at /buttons/Fire1/keys/1: unknown key 'no such key'", "/buttons/Fire1/keys/2",
                             "/buttons/Fire1/mouse/1", "/buttons/Fire1/pad/1", "/axes/Horizontal/pad",
-                            "/mouseSensitivity"})
+                            "/mouseSensitivity", "/padKeys/zz", "/padKeys/x"})
     EXPECT_TRUE(log.containsSubstring(where)) << where;
 }
 

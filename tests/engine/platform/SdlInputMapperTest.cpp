@@ -108,6 +108,28 @@ TEST_F(SdlInputMapperTest, KeysReportEngineKeysAndDriveAxes) {
   EXPECT_FALSE(input.getKeyDown(Key::F1));  // a held key's repeats are no new presses
 }
 
+TEST_F(SdlInputMapperTest, PadButtonsPressTheirEngineKeys) {
+  struct Case {
+    SDL_GameControllerButton button;
+    Key key;
+  };
+  for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_Y, Key::P}, Case{SDL_CONTROLLER_BUTTON_X, Key::R},
+                        Case{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::T},
+                        Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::H}}) {
+    SCOPED_TRACE(keyName(c.key));
+    padButton(c.button, true);
+    frame();
+    EXPECT_TRUE(input.getKeyDown(c.key));
+    padButton(c.button, false);
+    frame();
+    EXPECT_FALSE(input.getKey(c.key));
+  }
+  padButton(SDL_CONTROLLER_BUTTON_A, true);  // A is Fire1, no key
+  frame();
+  EXPECT_TRUE(input.getButtonDown("Fire1"));
+  EXPECT_FALSE(input.getKey(Key::P) || input.getKey(Key::R) || input.getKey(Key::T) || input.getKey(Key::H));
+}
+
 TEST_F(SdlInputMapperTest, ButtonsAreHeldWhileAnyOfTheirSourcesIs) {
   key(SDL_SCANCODE_LCTRL, true);
   frame();
