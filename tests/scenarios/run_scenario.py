@@ -9,10 +9,14 @@ SCENARIO_DIR holds script.txt, args.txt (further quench flags on one line, such 
                 "log": [exact texts], "timeScale": number}; every listed item must match and
                anything not listed is not checked;
   check.py     check(final, mid, expect): mid is the dump the script wrote with
-               `dump mid.json` (None without one), expect(ok, message) notes a failure.
+               `dump mid.json` (None without one), expect(ok, message) notes a failure;
+               check(final, mid, expect, dumps) also gets every dump the script wrote, by
+               file name, for scenarios that look at several moments.
 quench runs in WORK_DIR, so a script's `dump FILE` lands there.
 """
+import glob
 import importlib.util
+import inspect
 import json
 import os
 import shutil
@@ -51,7 +55,7 @@ def check_expect_json(expect, state, failures):
         failures.append("time scale is %r, expected %r" % (state["timeScale"], expect["timeScale"]))
 
 
-def check_python(path, state, mid, failures):
+def check_python(path, state, mid, dumps, failures):
     found = importlib.util.spec_from_file_location("scenario_check", path)
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)
@@ -61,7 +65,10 @@ def check_python(path, state, mid, failures):
             failures.append(message)
 
     try:
-        module.check(state, mid, expect)
+        if len(inspect.signature(module.check).parameters) >= 4:
+            module.check(state, mid, expect, dumps)
+        else:
+            module.check(state, mid, expect)
     except (AssertionError, KeyError, TypeError, IndexError) as e:
         failures.append("the dump lacks what check.py reads: %r" % (e,))
 
@@ -92,6 +99,12 @@ def main():
         with open(os.path.join(work, "mid.json"), encoding="utf-8") as f:
             mid = json.load(f)
 
+    dumps = {}
+    for path in glob.glob(os.path.join(work, "*.json")):
+        if path != dump:
+            with open(path, encoding="utf-8") as f:
+                dumps[os.path.basename(path)] = json.load(f)
+
     failures = []
     checks = 0
     if os.path.exists(os.path.join(scenario, "expect.json")):
@@ -99,7 +112,7 @@ def main():
             check_expect_json(json.load(f), state, failures)
         checks += 1
     if os.path.exists(os.path.join(scenario, "check.py")):
-        check_python(os.path.join(scenario, "check.py"), state, mid, failures)
+        check_python(os.path.join(scenario, "check.py"), state, mid, dumps, failures)
         checks += 1
     if checks == 0:
         failures.append("the scenario has neither expect.json nor check.py")
