@@ -51,7 +51,8 @@ void installEngineSystems(World& world, bool openAudioDevice) {
 
 const char* GameOptions::usage() {
   return "  --autoplay                 the autoplayer plays the running mission to its end with the\n"
-         "                             player's own controls, logging what it does\n"
+         "                             player's own controls, logging what it does; the run ends\n"
+         "                             with the mission\n"
          "  --record-script FILE       with --autoplay: write the input it gives as a script\n";
 }
 

@@ -9,6 +9,7 @@ import json
 import os
 
 import mission_levels
+import player_model
 from scene_kit import facade_assets
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -389,16 +390,7 @@ def player():
     model = obj("RobotModel", components=[
         player_animator(),
         comp("PlayerAnimationController", hose="/PlayerCamera/Hose"),
-    ], children=[
-        obj("Torso", position=[0, 1.2, 0], scale=[0.9, 1.0, 0.55],
-            components=[comp("MeshRenderer", mesh="Cube", material="materials/robotSkin.json")]),
-        obj("Head", position=[0, 2.0, 0], scale=[0.5, 0.45, 0.5],
-            components=[comp("MeshRenderer", mesh="Sphere", material="materials/robotSkin.json")]),
-        obj("LegL", position=[-0.25, 0.35, 0], scale=[0.28, 0.7, 0.28],
-            components=[comp("MeshRenderer", mesh="Cylinder", color="#34495e")]),
-        obj("LegR", position=[0.25, 0.35, 0], scale=[0.28, 0.7, 0.28],
-            components=[comp("MeshRenderer", mesh="Cylinder", color="#34495e")]),
-    ])
+    ], children=player_model.parts())
     body = obj("Player", tag="Player", children=[model], components=[
         comp("CharacterController", radius=0.45, height=2.2, stepOffset=0.3),
         comp("ThirdPersonController", cameraTransform="/PlayerCamera", walkSpeed=4),
@@ -566,7 +558,7 @@ def write(rel, data):
 
 
 def assets():
-    for rel, data in facade_assets().items():
+    for rel, data in {**facade_assets(), **player_model.assets()}.items():
         write(rel, data)
     skins = ["#e67e22", "#16a085", "#2e86c1", "#f1c40f"]
     for i, c in enumerate(skins, 1):

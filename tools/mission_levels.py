@@ -111,7 +111,7 @@ def marker(name, position, color):
     paint = {"Red": "#e74c3c", "Green": "#2ecc71", "Yellow": "#f1c40f"}[color]
     return obj(name, position=position, components=[comp("MiniMapMarker", color=color)], children=[
         shape("Beacon", "Cylinder", [0, 0.05, 0], [1.6, 0.05, 1.6], color=paint, material=None),
-        shape("Post", "Cylinder", [0, 1.5, 0], [0.12, 3, 0.12], color=paint)])
+        shape("Post", "Cylinder", [0, 1.5, 0], [0.12, 1.5, 0.12], color=paint)])
 
 
 def city_centre():
@@ -172,9 +172,9 @@ def level3(kit):
             street("Avenue", [0, 0, -50], 80),
             shape("Plaza", "Cube", [0, 0.03, 20], [60, 0.06, 60], color="#b8ae9c"),
             obj("Fountain", position=[0, 0, 20], components=[comp("BoxCollider", center=[0, 0.6, 0], size=[8, 1.2, 8])],
-                children=[shape("Basin", "Cylinder", [0, 0.5, 0], [8, 1, 8], color="#d5cfc4"),
+                children=[shape("Basin", "Cylinder", [0, 0.5, 0], [8, 0.5, 8], color="#d5cfc4"),
                           shape("Water", "Cylinder", [0, 0.95, 0], [7.2, 0.1, 7.2], color="#5dade2"),
-                          shape("Column", "Cylinder", [0, 2, 0], [0.8, 3, 0.8], color="#d5cfc4")]),
+                          shape("Column", "Cylinder", [0, 2, 0], [0.8, 1.5, 0.8], color="#d5cfc4")]),
             shape("Kiosk", "Cube", [-14.5, 1.5, 26], [3, 3, 3], color="#1e8449", solid=True)]
     kids += avenue("Palace", ["white", "cream", "sand"], -10, 50, x_side=32, step=20, heights=(16, 20, 16))
     for i in range(8):
@@ -225,7 +225,7 @@ def level5(kit):
         kids.append(tree("TreeR%d" % i, [16 + (i % 2) * 5, 0, z + 10], crown="#2f6b32"))
         kids.append(lamp_post("Lamp%d" % i, [8.5, 0.1, z]))
     kids += [shape("Depot", "Cube", [14, 3, 180], [12, 6, 16], material="materials/facade_rust2.json", solid=True),
-             shape("Tanker", "Capsule", [6, 1.6, 175], [3, 2.6, 8], color="#d0d3d4", rotation=[90, 0, 0], solid=True)]
+             shape("Tanker", "Capsule", [6, 1.6, 175], [2.6, 4, 2.6], color="#d0d3d4", rotation=[90, 0, 0], solid=True)]
     spots = [[-4, 0, 150], [4, 0, 154], [0, 0, 160], [-6, 0, 166], [6, 0, 168], [-2, 0, 172], [3, 0, 182],
              [-5, 0, 186]]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=100) for i, pos in enumerate(spots, 1)]
@@ -266,7 +266,7 @@ def level9(kit):
         for side in (-1, 1):
             kids.append(building("Shed%d%s" % (i, "LR"[side > 0]), [side * 24, 0, z], [18, 9, 24],
                                  ["rust", "concrete"][(i + side) % 2]))
-    kids += [shape("Chimney%d" % i, "Cylinder", [30, 14, -10 + 40 * i], [2.5, 28, 2.5], color="#7b7d7d", solid=True)
+    kids += [shape("Chimney%d" % i, "Cylinder", [30, 14, -10 + 40 * i], [2.5, 14, 2.5], color="#7b7d7d", solid=True)
              for i in range(3)]
     kids += [crate("Crate%d" % i, [(-1) ** i * 6, 0.6, 10 + i * 6], color="#a0522d") for i in range(8)]
     spots = [[x, 0, z] for z in (40, 55, 70, 85) for x in (-8, -3, 3, 8)][:14]

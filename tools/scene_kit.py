@@ -1,6 +1,8 @@
 """Building blocks for generated scene files: objects, components and the city's props.
 
-Positions are in metres, y up, z forward; rotations are Euler angles in degrees.
+Positions are in metres, y up, z forward; rotations are Euler angles in degrees. The primitive
+meshes are a unit cube and sphere, and a cylinder (and capsule) 1 across and 2 tall, so a
+cylinder's y scale is half its height.
 """
 
 
@@ -148,7 +150,7 @@ def street(name, position, length, width=10, along="z", markings=True):
 
 
 def lamp_post(name, position, lit=False):
-    kids = [shape("Pole", "Cylinder", [0, 2.5, 0], [0.18, 5, 0.18], color="#2c3338"),
+    kids = [shape("Pole", "Cylinder", [0, 2.5, 0], [0.18, 2.5, 0.18], color="#2c3338"),
             shape("Arm", "Cube", [0.6, 4.9, 0], [1.3, 0.12, 0.12], color="#2c3338"),
             shape("Lamp", "Sphere", [1.2, 4.75, 0], [0.45, 0.3, 0.45], color="#fff3c4",
                   material="materials/glow.json")]
@@ -161,7 +163,7 @@ def lamp_post(name, position, lit=False):
 
 def tree(name, position, height=5.0, crown="#3e7d3a"):
     return obj(name, position=position, children=[
-        shape("Trunk", "Cylinder", [0, height * 0.3, 0], [0.35, height * 0.6, 0.35], color="#5b4030"),
+        shape("Trunk", "Cylinder", [0, height * 0.3, 0], [0.35, height * 0.3, 0.35], color="#5b4030"),
         shape("Crown", "Sphere", [0, height * 0.7, 0], [2.6, 2.4, 2.6], color=crown),
         shape("Crown2", "Sphere", [0.5, height * 0.85, 0.3], [1.8, 1.6, 1.8], color=crown),
     ], components=[comp("BoxCollider", center=[0, height * 0.3, 0], size=[0.5, height * 0.6, 0.5])])
@@ -172,7 +174,7 @@ def parked_car(name, position, color, rotation=None):
             shape("Cabin", "Cube", [0, 1.25, -0.2], [1.6, 0.55, 2.2], color="#1c2833"),
             shape("Lights", "Cube", [0, 0.7, 2.1], [1.4, 0.18, 0.05], color="#fff7d6", material="materials/glow.json")]
     for i, (wx, wz) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3))):
-        kids.append(shape("Wheel%d" % i, "Cylinder", [wx, 0.35, wz], [0.7, 0.25, 0.7], color="#111111",
+        kids.append(shape("Wheel%d" % i, "Cylinder", [wx, 0.35, wz], [0.7, 0.12, 0.7], color="#111111",
                           rotation=[0, 0, 90]))
     return obj(name, position=position, rotation=rotation, children=kids,
                components=[comp("BoxCollider", center=[0, 0.8, 0], size=[1.9, 1.6, 4.3])])
