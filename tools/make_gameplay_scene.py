@@ -194,7 +194,9 @@ def city_block():
     """The city centre round the origin: level 1's street, and what every briefing shows."""
     city = mission_levels.city_centre()
     mark_navigation(city["children"])
-    city["components"] = [comp("NavMeshSurface", walkable=True)]
+    # Walls are kept as far from the walkable area as the robots are wide.
+    city["components"] = [comp("NavMeshSurface", walkable=True),
+                          comp("NavMeshBakeSettings", agentRadius=0.8, agentHeight=2.6)]
     return city
 
 
@@ -259,10 +261,12 @@ def enemy_robot(name, path, position=None, rotation=None):
             obj("Housing", position=[0, 0, 0], scale=[0.3, 0.3, 0.45],
                 components=[comp("MeshRenderer", mesh="Cube", color=accent)]),
             obj("Muzzle", position=[0, 0, 1.0], components=[
-                comp("ParticleSystem", playOnAwake=False, emissionRate=600, startLifetime=0.07, startSpeed=7,
-                     spreadAngle=18, startSize=0.35, sizeStart=1.2, sizeEnd=0.3, colorStart="#fff1a8",
-                     colorEnd="#ff6a0000", maxParticles=60),
-                comp("Light", type="Point", color="#ffb347", intensity=4, range=0),
+                comp("ParticleSystem", playOnAwake=False, emissionRate=900, startLifetime=0.09, startSpeed=6,
+                     spreadAngle=22, startSize=0.7, sizeStart=1.3, sizeEnd=0.2, colorStart="#fffbe0",
+                     colorEnd="#ff7b0000", maxParticles=80),
+                comp("Light", type="Point", color="#ffb347", intensity=2, range=0),
+                comp("AudioSource", spatialBlend=1, playOnAwake=False, minDistance=4, maxDistance=80),
+                comp("ShotSound", gun=gpath, clip="audio/robotShot.json", source=gpath + "/Muzzle"),
             ]),
         ], components=[
             comp("Robot_Gun", hitPower=r["gun_power"], RateOfSpeed=r["gun_rate"], Accuracy=0.01,
@@ -299,7 +303,7 @@ def enemy_robot(name, path, position=None, rotation=None):
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("BoxCollider", isTrigger=True, center=[0, 1.3, 0], size=[1.5, 2.6, 1.2]),
         comp("AudioSource", spatialBlend=1, playOnAwake=False),
-        comp("NavMeshAgent", speed=r["walk_speed"], acceleration=6, angularSpeed=160, radius=0.7, height=2.6,
+        comp("NavMeshAgent", speed=r["walk_speed"], acceleration=6, angularSpeed=160, radius=0.8, height=2.6,
              stoppingDistance=r["stop_distance"]),
         walk,
         comp("Robot_Destroy", Robot_health=float(r["health"]), sniperrifle_damage=r["hit_damage"],
@@ -424,25 +428,26 @@ def player_animator():
 def burning_health():
     """Fire volumes burn the player: the health number on screen, the black overlay and the
     camera's "Die" clip when it runs out."""
-    return [comp("Health", HP="/Canvas/FireShield", fire_damage=1, camera="/PlayerCamera/Lens"),
+    return [comp("Health", HP="/FireShield", fire_damage=1, camera="/PlayerCamera/Lens"),
             comp("Health_BlackTexture")]
 
 
 def health_hud():
-    """The player's health bar under the counters, its number, and the red flash of a hit."""
+    """The player's health bar under the counters, its number, the red flash of a hit, and the
+    heat the player can still take in fire (Health's number)."""
     return [
         obj("HitFlash", active=False, components=[rect((0, 0), (1, 1)),
                                                  comp("Image", color="#e7000000", raycastTarget=False)]),
-        label("HealthCaption", rect((0, 1), (0, 1), (70, -95), (100, 30)), "HEALTH", 20, "#ecf0f1"),
-        panel("HealthBack", rect((0, 1), (0, 1), (250, -95), (240, 24)), "#00000080"),
-        obj("HealthFill", components=[rect((0, 1), (0, 1), (250, -95), (234, 18)),
+        label("HealthCaption", rect((0, 1), (0, 1), (60, -88), (100, 30)), "HEALTH", 20, "#ecf0f1"),
+        panel("HealthBack", rect((0, 1), (0, 1), (230, -88), (200, 22)), "#00000080"),
+        obj("HealthFill", components=[rect((0, 1), (0, 1), (230, -88), (194, 16)),
                                       comp("Image", color="#2ecc71", type="Filled", fillMethod="Horizontal",
                                            fillAmount=1, raycastTarget=False)]),
-        label("HealthValue", rect((0, 1), (0, 1), (410, -95), (70, 30)), "100", 24),
+        label("HealthValue", rect((0, 1), (0, 1), (365, -88), (60, 30)), "100", 24),
         obj("HealthBar", components=[comp("PlayerHealthBar", health="/Player", fill="/Canvas/HealthFill",
-                                          value="/Canvas/HealthValue", hitFlash="/Canvas/HitFlash")]),
-        obj("FireShield", position=[0.02, 0.80, 1], components=[
-            comp("GuiText", text="100", fontSize=18, color="#ffb347", anchor="UpperLeft")]),
+                                          value="/Canvas/HealthValue", hitFlash="/Canvas/HitFlash",
+                                          flashAlpha=0.2, flashTime=0.25)]),
+        label("HeatCaption", rect((0, 1), (0, 1), (60, -122), (100, 26)), "HEAT", 18, "#ffb347"),
     ]
 
 
@@ -462,6 +467,12 @@ def vehicle_pedals():
         pedal("Reverse", rect((1, 0), (1, 0), (-310, 110), (140, 110)), "REV", "setThrottle", -1.0, 0.0, "#7f8c8dcc"),
         pedal("Brake", rect((1, 0), (1, 0), (-470, 110), (140, 110)), "BRAKE", "setBrake", True, False, "#c0392bcc"),
     ]
+
+
+def heat_text():
+    """Health's number: a screen text of its own, beside its caption on the HUD."""
+    return obj("FireShield", position=[0.082, 1 - 122 / 720, 1], components=[
+        comp("GuiText", text="100", fontSize=18, color="#ffb347", anchor="MiddleLeft")])
 
 
 def car():
@@ -534,6 +545,7 @@ def scene():
         *car(),
         loose_props(),
         hud(),
+        heat_text(),
     ]
     map_camera, map_view = minimap()
     objects.append(map_camera)
@@ -584,6 +596,8 @@ def assets():
     ], components=[comp("Rigidbody", mass=80), comp("BoxCollider", center=[0, 1.2, 0], size=[1.2, 2.2, 0.8])])})
     clip = lambda name, length, loop, keys: {"type": "animationClip", "name": name, "length": length, "loop": loop,
                                              "tracks": [{"path": "", "position": keys}]}
+    write("audio/robotShot.json", {"type": "audioClip", "recipe": "noise", "duration": 0.18, "volume": 0.55,
+                                   "attack": 0.002, "decay": 0.15, "seed": 11})
     write("animations/PlayerCameraDie.json", {
         "type": "animationClip", "name": "Die", "length": 1.0, "loop": False,
         "tracks": [{"path": "", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [0, -1.2, 0.6]}],

@@ -52,6 +52,7 @@ void Robot_Gun::update() {
     timeout = 0;
     setEmitting(true);
     _rateofSpeed = 0;
+    ++shots_;
     // A gun that found no player has no one to hit: its shot is only seen.
     if (onBulletHitPlayer.handlerCount() > 0 && player) {
       character::DamageData damage;

@@ -36,6 +36,8 @@ class Robot_Gun : public Behaviour {
 
   // (s) counted since the last shot; held just above RateOfSpeed once reached.
   float rateCounter() const { return _rateofSpeed; }
+  // Shots fired since the gun started, for its sound and for tests.
+  int shotCount() const { return shots_; }
 
  private:
   void setEmitting(bool on);
@@ -44,6 +46,7 @@ class Robot_Gun : public Behaviour {
   float _rateofSpeed = 0;
   float timeout = 0.2f;  ///< (s) since the last shot, for the lights
   Ref<Transform> player;
+  int shots_ = 0;
 };
 
 }  // namespace quench::game
