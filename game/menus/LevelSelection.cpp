@@ -7,6 +7,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/ListenerVolume.h"
 #include "game/menus/SceneLoading.h"
 #include "game/mission/LevelLayout.h"
@@ -54,7 +55,7 @@ void LevelSelection::LoadLevel(int a) {
 
 void LevelSelection::BckBtn() {
   LoadLevelWithLoading(world().scenes().activeIndex() - 1);
-  // The ad request comes with the ad manager.
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowSecondaryAd();
 }
 
 void LevelSelection::LoadLevelWithLoading(int a) {

@@ -5,6 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
 #include "game/menus/ListenerVolume.h"
 #include "game/menus/SceneLoading.h"
 #include "game/menus/StoreConfig.h"
@@ -28,6 +29,8 @@ QUENCH_COMPONENT(MyMainMenu) {
 }
 
 void MyMainMenu::start() {
+  // The manager lives on the splash; a menu opened on its own (--scene) shows no banner.
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
   ToggleSprites();
   CheckSounds();
   // A mission left from its failure dialog comes back paused.

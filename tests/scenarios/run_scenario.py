@@ -4,7 +4,8 @@
 usage: run_scenario.py QUENCH SCENARIO_DIR WORK_DIR
 
 SCENARIO_DIR holds script.txt, args.txt (further quench flags on one line, such as
-"--scene GamePlay --level 1") and one or both checks of the final dump:
+"--scene GamePlay --level 1"), optionally data/ (files the data folder starts with, such as a
+settings.json of saved progress) and one or both checks of the final dump:
   expect.json  {"settings": {key: int}, "statics": {...}, "active": {path: bool},
                 "log": [exact texts], "timeScale": number}; every listed item must match and
                anything not listed is not checked;
@@ -80,7 +81,10 @@ def main():
     name = os.path.basename(scenario)
     data = os.path.join(work, "data")
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(data)
+    if os.path.isdir(os.path.join(scenario, "data")):
+        shutil.copytree(os.path.join(scenario, "data"), data)
+    else:
+        os.makedirs(data)
     dump = os.path.join(work, "dump.json")
     args = []
     if os.path.exists(os.path.join(scenario, "args.txt")):

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/state/SavedProgress.h"
+#include "tests/game/ads/AdsManagerFixture.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace quench::game {
@@ -96,6 +97,21 @@ TEST_F(LevelSelectionTest, BackReturnsToTheMainMenuWithTheBar) {
   EXPECT_TRUE(loading->activeSelf());
   EXPECT_TRUE(screen->fillImage->gameObject().activeSelf());
   EXPECT_EQ(runUntilSceneChanges(), 1);
+}
+
+TEST_F(LevelSelectionTest, BackShowsTheSecondNetworksVideoOverTheLoadingScreen) {
+  adnet::AdSimulationSettings s;
+  s.loadLatency = 0.1f;
+  s.placements = {{"video", true}, {"rewardedVideo", true}};
+  auto& sim = h.world().addSystem<adnet::AdSimulator>(h.world(), s);
+  adsfixture::addAdsManager(h.world(), adsfixture::testAdConfig());
+  h.frames(10, 0.1f);
+  makeScreen();
+  ASSERT_EQ(sim.showing(), nullptr);
+  screen->BckBtn();
+  h.frames(1);
+  ASSERT_NE(sim.showing(), nullptr);
+  EXPECT_EQ(sim.showing()->adId, "video");
 }
 
 TEST_F(LevelSelectionTest, TheFakeBarFillsOnItsTimerAndThenLoads) {

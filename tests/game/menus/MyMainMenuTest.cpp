@@ -5,6 +5,7 @@
 #include "engine/assets/Sprite.h"
 #include "game/menus/StoreConfig.h"
 #include "game/state/SavedProgress.h"
+#include "tests/game/ads/AdsManagerFixture.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace quench::game {
@@ -100,6 +101,18 @@ TEST_F(MainMenuTest, StoreButtonsOpenThePagesOfTheConfiguredStore) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://" + platform->storeHost() + "/store/apps/developer?id=Blue%20Hose%20%26%20Co");
   EXPECT_EQ(opened[1], "https://" + platform->storeHost() + "/store/apps/details?id=" + platform->applicationId());
+}
+
+TEST_F(MainMenuTest, StartShowsTheBannerOfTheManagerThatCameFromTheSplash) {
+  adnet::AdSimulationSettings s;
+  s.loadLatency = 0.1f;
+  auto& sim = h.world().addSystem<adnet::AdSimulator>(h.world(), s);
+  AdsManager& ads = adsfixture::addAdsManager(h.world(), adsfixture::testAdConfig());
+  h.frames(10, 0.1f);
+  ads.HideBanner();
+  ASSERT_TRUE(sim.visibleBanners().empty());
+  makeMenu();
+  EXPECT_EQ(sim.visibleBanners().size(), 1u);
 }
 
 TEST_F(MainMenuTest, ExitAsksTheGameToQuit) {
