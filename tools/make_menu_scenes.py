@@ -161,7 +161,7 @@ def street():
             components=[comp("MeshRenderer", mesh="Cube", color="#1f2421"), comp("BoxCollider")]),
         obj("Road", position=[0, 0.01, 10], scale=[12, 0.02, 200],
             components=[comp("MeshRenderer", mesh="Cube", color="#2b2d31")]),
-    ] + [obj("Stripe%d" % i, position=[0, 0.03, -4 + i * 6], scale=[0.3, 0.02, 2.5],
+    ] + [obj("Stripe%d" % i, position=[0, 0.03, 4 + i * 6], scale=[0.3, 0.02, 2.5],
              components=[comp("MeshRenderer", mesh="Cube", color="#e9c46a")]) for i in range(10)])
 
 
@@ -175,7 +175,7 @@ def splash(ads_manager=None):
     subtitle = [label("Subtitle", centred((0, 0), (1100, 60)), "THE FIREFIGHTING ROBOT", 40, TEXT),
                 label("Hint", centred((0, -70), (1000, 40)), "Ten missions. One city on fire.", 26, "#a8dadc")]
     ui = canvas("Canvas", [
-        image("Backdrop", rect((0, 0), (1, 1)), "#0d1b2a80"),
+        image("Backdrop", rect((0, 0), (1, 1)), "#0d1b2a30"),
         obj("One", active=False, components=[rect((0, 0.5), (1, 1))], children=title_card),
         obj("Two", active=False, components=[rect((0, 0.15), (1, 0.5))], children=subtitle),
         obj("Three", active=False, components=[rect((0, 0), (1, 0.15))], children=[
@@ -184,15 +184,18 @@ def splash(ads_manager=None):
     objects = [
         obj("Splash", components=[comp("sss", one="/Canvas/One", two="/Canvas/Two", three="/Canvas/Three")]),
         environment(sky="#0b132b", horizon="#9d0208", fog="#2b1d2e", fog_start=30, fog_end=140),
-        sun(rotation=(25, 160, 0), color="#ff9e6d", intensity=0.6),
+        sun(rotation=(30, -25, 0), color="#ffc48a", intensity=0.9),
+        obj("HeroLight", position=[-2, 4, -3], components=[comp("Light", type="Point", color="#ffe8d6", intensity=2.0,
+                                                                   range=12)]),
         # The splash plays no sound; its listener follows the saved "audio" key, which nothing
         # writes, so it stays off. The other scenes' listeners are always on.
         camera([0, 3, -12], [2, 0, 0], listener=True, extra=[comp("Listener_Control")]),
         street(),
         skyline(z=45, seed=2),
-        robot_model("Hero", [0, 0, 2], rotation=(0, 200, 0), scale=1.6),
-        flames("FireLeft", [-14, 0, 40], 2.0, 70),
-        flames("FireRight", [16, 0, 46], 2.4, 80),
+        robot_model("Hero", [-5.5, 0, 1], rotation=(0, 160, 0), scale=1.9),
+        flames("FireLeft", [-12, 0, 30], 3.0, 90),
+        flames("FireRight", [11, 0, 24], 3.5, 110),
+        flames("FireFar", [2, 8, 44], 3.0, 80),
         ui,
     ]
     if ads_manager:
@@ -214,10 +217,11 @@ def main_menu():
         button("ExitButton", rect((0, 0.5), (0, 0.5), (230, -290), (360, 70)), "EXIT", "#6c757d",
                (M, "MyMainMenu", "Exit"), size=26),
     ]
-    sound = obj("SoundButton", components=[rect((1, 0), (1, 0), (-90, 80), (110, 110)),
-                                           comp("Image", color="#ffffff", sprite="sprites/soundOff.json",
-                                                preserveAspect=True),
-                                           comp("Button", **call_fields("onClick", (M, "MyMainMenu", "ToggleSound")))])
+    sound = obj("SoundButton", components=[rect((1, 1), (1, 1), (-120, -150), (200, 90)),
+                                           comp("Image", color=PANEL),
+                                           comp("Button", **call_fields("onClick", (M, "MyMainMenu", "ToggleSound")))],
+                children=[image("Icon", rect((0, 0), (1, 1), (0, 0), (-30, -24)), "#ffffff", "sprites/soundOff.json",
+                                preserveAspect=True)])
     ui = canvas("Canvas", [
         # The top strip stays free for the banner ad.
         image("BannerSpace", rect((0, 1), (1, 1), (0, -45), (0, 90)), "#00000040"),
@@ -226,11 +230,11 @@ def main_menu():
         label("Subtitle", rect((0, 1), (0, 1), (230, -240), (440, 40)), "the firefighting robot", 28, TEXT),
         *side,
         sound,
-        label("SoundCaption", rect((1, 0), (1, 0), (-90, 15), (160, 30)), "SOUND", 20, "#a8dadc"),
-        obj("PlayHint", components=[rect((0.5, 0), (1, 0), (0, 60), (0, 50)), comp("Destroysss")], children=[
+        label("SoundCaption", rect((1, 1), (1, 1), (-120, -210), (200, 30)), "SOUND", 20, "#a8dadc"),
+        obj("PlayHint", components=[rect((0.36, 0), (1, 0), (0, 50), (0, 50)), comp("Destroysss")], children=[
             label("Text", rect((0, 0), (1, 1)), "Press PLAY to pick your first mission", 28, TEXT)]),
         loading_screen("/Canvas/LoadingScreen", True),
-    ], extra=[comp("MyMainMenu", soundImage="/Canvas/SoundButton", soundOn="sprites/soundOn.json",
+    ], extra=[comp("MyMainMenu", soundImage="/Canvas/SoundButton/Icon", soundOn="sprites/soundOn.json",
                    soundOff="sprites/soundOff.json", loadingScreenBG="/Canvas/LoadingScreen",
                    fillImage="/Canvas/LoadingScreen/Bar")])
     objects = [
@@ -272,6 +276,7 @@ def level_selection():
                children=[obj("Content", components=[rect((0, 1), (1, 1), (0, 0), (0, content_h), (0.5, 1))],
                              children=entries)])
     ui = canvas("Canvas", [
+        image("TopBar", rect((0, 1), (1, 1), (0, -55), (0, 110)), "#0d1b2ae0"),
         label("Title", rect((0, 1), (1, 1), (0, -55), (0, 80)), "SELECT MISSION", 56, GOLD),
         view,
         button("BackButton", rect((0, 1), (0, 1), (110, -55), (170, 70)), "BACK", CALM, (L, "LevelSelection", "BckBtn")),
@@ -280,7 +285,7 @@ def level_selection():
         loading_screen("/Canvas/LoadingScreen", True),
     ], extra=[comp("LevelSelection", Buttons=["/Canvas/LevelList/Content/Level%d" % n for n in range(1, 11)],
                    Empty="sprites/empty.json", loadingScreenBG="/Canvas/LoadingScreen",
-                   fillImage="/Canvas/LoadingScreen/Bar")])
+                   fillImage="/Canvas/LoadingScreen/Bar"), comp("BackKey", button="/Canvas/BackButton")])
     objects = [
         environment(sky="#14213d", horizon="#fca311", fog="#2b2d42"),
         sun(rotation=(30, 20, 0)),
@@ -338,7 +343,9 @@ def vehicle(name, color, kind):
                  box("PadL", [-1.3, 0.6, 0], [0.5, 0.25, 3.4], "#4cc9f0"),
                  box("PadR", [1.3, 0.6, 0], [0.5, 0.25, 3.4], "#4cc9f0"),
                  box("Cannon", [0, 2.0, 0.8], [0.35, 0.9, 0.35], "#adb5bd", "Cylinder", [60, 0, 0])]
-    return obj(name, position=[0, 1.35, 0], rotation=[0, 140, 0], active=(kind == 0), children=parts)
+    # The screen lifts the shown model to 1.35 m; the body hangs below that, onto the turntable.
+    return obj(name, position=[0, 1.35, 0], rotation=[0, 140, 0], active=(kind == 0),
+               children=[obj("Model", position=[0, -1.13, 0], children=parts)])
 
 
 def vehicle_selection():
@@ -368,7 +375,7 @@ def vehicle_selection():
                 button("OkButton", rect((0.5, 0), (0.5, 0), (0, 70), (220, 80)), "OK", ACTION,
                        (V, "VehicleSelection", "Ok"))])]),
         loading_screen("/Canvas/LoadingScreen", False),
-    ])
+    ], extra=[comp("BackKey", button="/Canvas/BackButton")])
     stage = obj("Stage", components=[comp("VehicleSelection", cars=["/Stage/Car%d" % k for k in range(len(VEHICLES))],
                                           prices=[p for (n, c, p) in VEHICLES], price="/Canvas/Price",
                                           TotalEarning="/Canvas/ScorePanel/TotalEarning",
@@ -384,14 +391,14 @@ def vehicle_selection():
     objects = [
         environment(sky="#0b132b", horizon="#3a506b", fog="#1c2541", fog_start=30, fog_end=120),
         sun(rotation=(45, -30, 0), color="#ffffff", intensity=0.8),
-        obj("Spot", position=[0, 8, -2], components=[comp("Light", type="Point", color="#ffd6a5", intensity=2.5,
-                                                          range=16)]),
+        obj("Spot", position=[-3, 6, -4], components=[comp("Light", type="Point", color="#ffd6a5", intensity=1.6,
+                                                           range=14)]),
         camera([0, 3.6, -9.5], [12, 0, 0]),
         obj("Garage", children=[
             obj("Floor", position=[0, -0.5, 0], scale=[60, 1, 60],
                 components=[comp("MeshRenderer", mesh="Cube", color="#1c2541")]),
             obj("Turntable", position=[0, 0.1, 0], scale=[7.5, 0.2, 7.5],
-                components=[comp("MeshRenderer", mesh="Cylinder", color="#3a506b")]),
+                components=[comp("MeshRenderer", mesh="Cylinder", color="#1f2a44")]),
             obj("Ring", position=[0, 0.22, 0], scale=[7.9, 0.05, 7.9],
                 components=[comp("MeshRenderer", mesh="Cylinder", color=ACTION, material="materials/menuGlow.json")]),
             obj("BackWall", position=[0, 6, 14], scale=[60, 12, 1],
@@ -421,7 +428,7 @@ def story():
              stateTargets=["", "ArmL,ArmR", ""], stateAmplitudes=[0, 55, 85], stateLengths=[0, 0.35, 0.9],
              stateSpeeds=[1, 1, 1], defaultState="Idle", applyRootMotion=False)
     ], children=[
-        box("Coat", [0, 1.0, 0], [0.8, 1.3, 0.5], "#f8f9fa", "Capsule"),
+        box("Coat", [0, 1.05, 0], [0.75, 0.7, 0.5], "#f8f9fa", "Capsule"),
         box("Head", [0, 1.95, 0], [0.45, 0.5, 0.45], "#f1c27d", "Sphere"),
         box("Hair", [0, 2.15, -0.03], [0.47, 0.2, 0.47], "#adb5bd", "Sphere"),
         box("Glasses", [0, 1.98, 0.22], [0.32, 0.07, 0.05], "#212529"),
@@ -433,7 +440,7 @@ def story():
         box("LegR", [0.18, 0.3, 0], [0.22, 0.32, 0.22], "#343a40", "Cylinder"),
     ])
     # The chair stands tipped on its back legs, so it falls once physics takes it over.
-    chair = obj("Chair", position=[-0.6, 0.55, 1.6], rotation=[0, 20, 12], components=[
+    chair = obj("Chair", position=[-0.6, 0.6, 1.6], rotation=[0, 20, 28], components=[
         comp("Rigidbody", isKinematic=True, mass=6), comp("BoxCollider", center=[0, 0, 0], size=[0.8, 1.1, 0.8])],
         children=[box("Seat", [0, -0.05, 0], [0.8, 0.1, 0.8], "#6f4518"),
                   box("Back", [0, 0.5, -0.35], [0.8, 0.9, 0.1], "#6f4518"),
@@ -456,14 +463,15 @@ def story():
     ])
     room = obj("Lab", children=[
         obj("Floor", position=[0, -0.5, 2], scale=[16, 1, 12],
-            components=[comp("MeshRenderer", mesh="Cube", color="#adb5bd"), comp("BoxCollider")]),
+            components=[comp("MeshRenderer", mesh="Cube", color="#5c677d"), comp("BoxCollider")]),
+        box("RightWall", [6, 3, 2], [0.5, 7, 12], "#1d3557"),
         box("BackWall", [0, 3, 6.5], [16, 7, 0.5], "#457b9d"),
         box("LeftWall", [-6, 3, 2], [0.5, 7, 12], "#1d3557"),
         box("Door", [-3.2, 1.6, 6.2], [1.6, 3.2, 0.2], "#0b090a"),
         box("Whiteboard", [2.2, 2.6, 6.2], [3.4, 1.6, 0.1], "#f8f9fa"),
         box("Shelf", [5, 1.5, 5.5], [1.5, 3, 0.8], "#6c584c"),
-        obj("Lamp", position=[0.5, 4.5, 2], components=[comp("Light", type="Point", color="#caf0f8", intensity=2.0,
-                                                                 range=12)]),
+        obj("Lamp", position=[0.5, 4.5, 1], components=[comp("Light", type="Point", color="#caf0f8", intensity=1.0,
+                                                                 range=9)]),
         obj("Alarm", position=[-3.2, 3.6, 6.0], components=[comp("Light", type="Point", color="#ff4d4d",
                                                                       intensity=1.5, range=6)]),
     ])
@@ -477,7 +485,7 @@ def story():
         image("TopBar", rect((0, 1), (1, 1), (0, -40), (0, 80)), "#000000"),
         image("BottomBar", rect((0, 0), (1, 0), (0, 90), (0, 180)), "#000000d0", children=[
             obj("StoryText", components=[rect((0, 0), (1, 1), (0, 0), (-160, -40)),
-                                         comp("Text", text="", fontSize=34, color=TEXT, alignment="MiddleCenter",
+                                         comp("Text", text="", fontSize=30, color=TEXT, alignment="MiddleCenter",
                                               raycastTarget=False),
                                          comp("AudioSource", playOnAwake=False),
                                          comp("TextTyper", letterPause=0.04, typeClip="audio/click.json",
@@ -485,7 +493,7 @@ def story():
         button("SkipButton", rect((1, 1), (1, 1), (-100, -40), (160, 60)), "SKIP", ACTION, (S, "CutSceneHandler", "skip")),
         button("BackButton", rect((0, 1), (0, 1), (100, -40), (160, 60)), "BACK", CALM, (S, "CutSceneHandler", "Back")),
         loading_screen("/Canvas/LoadingScreen", False),
-    ])
+    ], extra=[comp("BackKey", button="/Canvas/BackButton")])
     handler = comp("CutSceneHandler", Doctor="/Doctor", Chair="/Chair", table="/Table", bloodSplash="/BloodSplash",
                    shoot="/Sounds/Shot", die="/Sounds/Die", laugh="/Sounds/Laugh", bgSound="/Sounds/Music",
                    objectives=STORY_TEXTS, showtextTyping="/Canvas/BottomBar/StoryText", loading="/Canvas/LoadingScreen")

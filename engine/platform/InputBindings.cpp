@@ -135,6 +135,13 @@ InputBindings InputBindings::defaults() {
                {SDL_CONTROLLER_BUTTON_X, Key::R},
                {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::T},
                {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::H}};
+  // Menus on a game pad: the pad's cross moves the UI selection, A presses it, B goes back.
+  b.buttons["Navigate Up"] = {{}, {}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
+  b.buttons["Navigate Down"] = {{}, {}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+  b.buttons["Navigate Left"] = {{}, {}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+  b.buttons["Navigate Right"] = {{}, {}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+  b.buttons["Submit"] = {{SDL_SCANCODE_KP_ENTER}, {}, {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}};
+  b.buttons["Cancel"] = {{SDL_SCANCODE_ESCAPE}, {}, {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}};
   b.axes["Horizontal"] = {{SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}, {SDL_SCANCODE_A, SDL_SCANCODE_LEFT},
                           SDL_CONTROLLER_AXIS_LEFTX, false};
   // SDL's stick y grows downwards; the engine's Vertical grows forwards (up the stick).
