@@ -533,6 +533,8 @@ def scene():
                       firedamage="/Canvas/FireWarning")
     objects = [
         obj("GamePlay", components=[controller]),
+        # First in the GUI pass, so every immediate-mode element of the mission uses its skin.
+        obj("GuiLook", components=[comp("Pause", customSkin="skins/default.json")]),
         obj("Environment", components=[comp("RenderSettings", fog=True, fogColor="#b8c6d1", fogMode="Linear",
                                             fogStartDistance=60, fogEndDistance=220, skyColor="#5d8fc9",
                                             horizonColor="#c9d6df", ambientLight="#5a5f66")]),
