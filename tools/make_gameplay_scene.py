@@ -134,6 +134,7 @@ def hud():
                released=("/Player/RobotModel", "PlayerAnimationController", "DisableHose")),
         button("SwitchButton", rect((1, 0), (1, 0), (-150, 330), (130, 90)), "CAR", "#7f8c8dcc",
                click=(GAME, "GamePlayScript", "Change_Player")),
+        *weapon_controls(),
     ]
     car_controls = [
         label("EnemyCount1", rect((0, 1), (0, 1), (150, -40), (260, 50)), "", 30),
@@ -154,7 +155,7 @@ def hud():
         label("FireWarning", rect((0.5, 1), (0.5, 1), (0, -135), (700, 40)), "Target destroyed: put out the fire!",
               26, "#ffb347", active=False),
         *health_hud(),
-        obj("RobotControls", components=[rect((0, 0), (1, 1))], children=controls),
+        obj("RobotControls", components=[rect((0, 0), (1, 1)), weapon_hud()], children=controls),
         obj("CarControls", components=[rect((0, 0), (1, 1))], children=car_controls, active=False),
         button("PauseButton", rect((1, 1), (1, 1), (-60, -50), (90, 70)), "II", "#34495ecc",
                click=(HUD, "UIScript", "Btn_Paused")),
@@ -307,7 +308,7 @@ def enemy_robot(name, path, position=None, rotation=None):
              stoppingDistance=r["stop_distance"]),
         walk,
         comp("Robot_Destroy", Robot_health=float(r["health"]), sniperrifle_damage=r["hit_damage"],
-             explosion_damage=5, firedamage=1, knifedamage=10, ragdoll="templates/RobotRagdoll.json",
+             explosion_damage=10, firedamage=1, knifedamage=10, ragdoll="templates/RobotRagdoll.json",
              robot_health=path + "/HealthLabel", audioSource=path, deathSound="audio/explosion.json"),
         comp("Robot_Move", stop_distance=r["stop_distance"], shoot_distance=r["shoot_distance"]),
         comp("Robot_RotateTop", RotationSpeedTop=r["turret_speed"], top=path + "/Turret"),
@@ -363,6 +364,7 @@ def player():
         comp("AudioListener"),
         comp("ThirdPersonCamera", target="/Player", distance=3.0, height=1.6, shoulder=0.9, startPitch=4, minPitch=-30,
              maxPitch=60),
+        *camera_scope_components(),
     ], children=[
         camera_lens(),
         obj("Hose", active=False, position=[0.2, -0.35, 1.2], rotation=[-3, 0, 0], components=[
@@ -372,24 +374,7 @@ def player():
             comp("newcollision", imge="/Canvas/FireBar", WELLDONE="/Canvas/WELLDONE", script="/Canvas",
                  Levels="/Levels"),
         ]),
-        obj("Gun", position=[0.25, -0.45, 0.9], components=[
-            comp("MeshRenderer", mesh="Cube", color="#1c2833"),
-            comp("AudioSource"),
-            comp("Animation", clips=["animations/GunIdle.json", "animations/GunShoot.json",
-                                     "animations/GunReload.json"], playAutomatically=False),
-            comp("Gun", camera1="/PlayerCamera", MuzzleFlash="/PlayerCamera/Gun/Muzzle",
-                 Light="/PlayerCamera/Gun/Muzzle", curAmmo=12, maxAmmo=12, inventoryAmmo=24,
-                 RateOfSpeed=0.5, Accuracy=0.01, Shoot="audio/laser.json", metalHit="templates/BulletMark.json",
-                 MetalSparks="templates/MetalSparks.json", _Idle="animations/GunIdle.json",
-                 _Shoot="animations/GunShoot.json", _AimShoot="animations/GunShoot.json",
-                 _Reload="animations/GunReload.json", _AimIdle="animations/GunIdle.json"),
-        ], scale=[0.12, 0.16, 0.5], children=[
-            obj("Muzzle", position=[0, 0, 0.6], components=[
-                comp("ParticleSystem", emissionRate=40, startLifetime=0.08, startSpeed=3, spreadAngle=20,
-                     startSize=0.25, colorStart="#ffe08a", colorEnd="#ff8c0000", playOnAwake=False),
-                comp("Light", type="Point", color="#ffd27f", intensity=3, range=0),
-            ]),
-        ]),
+        weapons(),
     ])
     model = obj("RobotModel", components=[
         player_animator(),
@@ -401,6 +386,7 @@ def player():
         comp("CharacterHealth"),
         comp("PlayerBulletReceiver"),
         *burning_health(),
+        disabled(comp("MouseLook", sensitivityX=15, sensitivityY=15)),
     ])
     return [body, camera]
 
@@ -411,6 +397,7 @@ def camera_lens():
     return obj("Lens", tag="MainCamera", components=[
         comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=400, clearFlags="Skybox"),
         comp("Animation", clips=["animations/PlayerCameraDie.json"], playAutomatically=False),
+        lens_look(),
     ])
 
 
@@ -473,6 +460,284 @@ def heat_text():
     """Health's number: a screen text of its own, beside its caption on the HUD."""
     return obj("FireShield", position=[0.082, 1 - 122 / 720, 1], components=[
         comp("GuiText", text="100", fontSize=18, color="#ffb347", anchor="MiddleLeft")])
+
+
+# ---------------------------------------------------------------- the player's arsenal
+
+WEAPONS = PLAYER + "Camera/Weapons"
+RIFLE = WEAPONS + "/SniperRifle"
+LENS = "/PlayerCamera/Lens"
+LAUNCHER = WEAPONS + "/RocketLauncher"
+
+
+def disabled(component):
+    component["enabled"] = False
+    return component
+
+
+def part(name, mesh, position, scale, color, rotation=None, material=None):
+    renderer = {"mesh": mesh, "color": color}
+    if material:
+        renderer["material"] = material
+    return obj(name, position=position, rotation=rotation, scale=scale, components=[comp("MeshRenderer", **renderer)])
+
+
+def camera_scope_components():
+    """The scope's look speeds live on a MouseLook of the camera (set by the rifle); ScopeView
+    hands them to the third-person rig, which does the turning, and hides the player's body
+    while the scope is up."""
+    return [comp("ScopeView", rifle=RIFLE, cameraRig="/PlayerCamera", cameraLook=LENS, playerLook="/Player",
+                 hidden=["/Player/RobotModel", RIFLE])]
+
+
+def lens_look():
+    """The look speeds the rifle's scope sets on the camera (camera1 carries the Camera)."""
+    return disabled(comp("MouseLook", sensitivityX=10, sensitivityY=10))
+
+
+def muzzle(position, color, light_color):
+    return obj("Muzzle", position=position, components=[
+        comp("ParticleSystem", emissionRate=40, startLifetime=0.08, startSpeed=3, spreadAngle=20,
+             startSize=0.3, colorStart=color, colorEnd="#ff8c0000", playOnAwake=False),
+        comp("Light", type="Point", color=light_color, intensity=3, range=0),
+    ])
+
+
+def gun_model():
+    return [
+        part("Body", "Cube", [0, 0, 0.02], [0.14, 0.2, 0.5], "#1c2833"),
+        part("Slide", "Cube", [0, 0.12, 0.05], [0.15, 0.07, 0.52], "#5d6d7e"),
+        part("Grip", "Cube", [0, -0.17, -0.14], [0.11, 0.28, 0.13], "#17202a", rotation=[-15, 0, 0]),
+        part("Stripe", "Cube", [0, 0.12, 0.05], [0.155, 0.02, 0.3], "#e67e22", material="materials/glow.json"),
+        muzzle([0, 0.05, 0.34], "#ffe08a", "#ffd27f"),
+    ]
+
+
+def rifle_model():
+    cyl = [90, 0, 0]
+    return obj("Blaster", children=[
+        part("Stock", "Cube", [0, -0.04, -0.62], [0.12, 0.2, 0.36], "#6e5a3c"),
+        part("Body", "Cube", [0, 0, -0.15], [0.14, 0.17, 0.62], "#8a7552"),
+        part("Barrel", "Cylinder", [0, 0.02, 0.48], [0.06, 0.34, 0.06], "#1b1b1b", rotation=cyl),
+        part("Scope", "Cylinder", [0, 0.16, -0.12], [0.09, 0.2, 0.09], "#111111", rotation=cyl),
+        part("ScopeLens", "Cylinder", [0, 0.16, 0.09], [0.1, 0.01, 0.1], "#48c9b0", rotation=cyl,
+             material="materials/glow.json"),
+        part("Magazine", "Cube", [0, -0.17, -0.05], [0.08, 0.2, 0.12], "#2c2c2c", rotation=[12, 0, 0]),
+        muzzle([0, 0.02, 0.84], "#fff6c0", "#ffe7a0"),
+    ])
+
+
+def launcher_model():
+    cyl = [90, 0, 0]
+    return [
+        part("Tube", "Cylinder", [0, 0, 0], [0.3, 0.68, 0.3], "#4b5d2a", rotation=cyl),
+        part("FrontRing", "Cylinder", [0, 0, 0.6], [0.34, 0.06, 0.34], "#2e3a1a", rotation=cyl),
+        part("RearRing", "Cylinder", [0, 0, -0.6], [0.34, 0.06, 0.34], "#2e3a1a", rotation=cyl),
+        part("Sight", "Cube", [-0.16, 0.12, 0.1], [0.05, 0.14, 0.12], "#1b1b1b"),
+        part("Grip", "Cube", [0, -0.22, 0.1], [0.09, 0.22, 0.1], "#1b1b1b", rotation=[-12, 0, 0]),
+        part("Warning", "Cube", [0, 0, 0.42], [0.305, 0.1, 0.305], "#f1c40f", rotation=None),
+        # Tilted so that rockets meet the camera's line of sight about 12 m out.
+        obj("RocketRespawn", position=[0, 0, 0.52], rotation=[-2.7, 1.5, 0]),
+    ]
+
+
+def weapons():
+    """Three weapons held at the robot's right hand, shown one at a time by the WeaponManager:
+    a dark handgun, a tan scoped rifle and an olive rocket launcher."""
+    gun = obj("Gun", components=[
+        comp("AudioSource"),
+        comp("Animation", clips=["animations/GunIdle.json", "animations/GunShoot.json", "animations/GunReload.json",
+                                 "animations/GunDraw.json"], playAutomatically=False),
+        comp("Gun", camera1="/PlayerCamera", MuzzleFlash=WEAPONS + "/Gun/Muzzle", Light=WEAPONS + "/Gun/Muzzle",
+             curAmmo=12, maxAmmo=12, inventoryAmmo=24, RateOfSpeed=0.5, Accuracy=0.01, Shoot="audio/laser.json",
+             metalHit="templates/BulletMark.json", MetalSparks="templates/MetalSparks.json",
+             _Idle="animations/GunIdle.json", _Shoot="animations/GunShoot.json", _AimShoot="animations/GunShoot.json",
+             _Reload="animations/GunReload.json", _AimIdle="animations/GunIdle.json"),
+    ], children=gun_model())
+    rifle = obj("SniperRifle", components=[
+        comp("AudioSource"),
+        comp("Animation", clips=["animations/RifleIdle.json", "animations/RifleShoot.json",
+                                 "animations/RifleReload.json", "animations/RifleAimOn.json",
+                                 "animations/RifleAimOff.json", "animations/RifleDraw.json"], playAutomatically=False),
+        comp("SnaiperRifle", camera1=LENS, MuzzleFlash=RIFLE + "/Blaster/Muzzle",
+             Light=RIFLE + "/Blaster/Muzzle", curAmmo=12, maxAmmo=12, inventoryAmmo=24, RateOfSpeed=0.5,
+             Accuracy=0.004, Shoot="audio/rifle.json", metalHit="templates/BulletMark.json",
+             MetalSparks="templates/MetalSparks.json", blaster=RIFLE + "/Blaster",
+             _Idle="animations/RifleIdle.json", _Reload="animations/RifleReload.json",
+             _Shoot="animations/RifleShoot.json", _AimOn="animations/RifleAimOn.json",
+             _AimOff="animations/RifleAimOff.json"),
+        disabled(comp("SnaiperRifle_AimControl", CrossFire="textures/scope.png",
+                      CrossFireBlack="textures/scopeBlack.json")),
+    ], children=[rifle_model()])
+    launcher = obj("RocketLauncher", components=[
+        comp("AudioSource"),
+        comp("Animation", clips=["animations/LauncherIdle.json", "animations/LauncherShoot.json",
+                                 "animations/LauncherReload.json", "animations/LauncherDraw.json"],
+             playAutomatically=False),
+        comp("RocketLauncher", _RocketLauncher=LAUNCHER, RocketRespawn=LAUNCHER + "/RocketRespawn",
+             rocket="templates/rocket.json", Shoot="audio/rocketLaunch.json", curAmmo=12, maxAmmo=12,
+             inventoryAmmo=24, _Idle="animations/LauncherIdle.json", _Reload="animations/LauncherReload.json",
+             _Shoot="animations/LauncherShoot.json"),
+    ], children=launcher_model())
+    manager = comp("WeaponManager", weapon1=WEAPONS + "/Gun", weapon2=RIFLE, weapon3=LAUNCHER, gun=RIFLE,
+                   snaiper_rifle=RIFLE)
+    # Beside the robot's right hand: the camera looks over the robot's right shoulder from 3 m.
+    return obj("Weapons", position=[-0.3, -0.55, 3.0], components=[manager], children=[gun, rifle, launcher])
+
+
+def weapon_controls():
+    return [
+        button("WeaponButton", rect((1, 0), (1, 0), (-340, 262), (150, 80)), "WEAPON", "#8e44adcc",
+               click=(WEAPONS, "WeaponManager", "Switch"), caption_size=22),
+        button("AimButton", rect((1, 0), (1, 0), (-340, 362), (150, 80)), "SCOPE", "#16a085cc",
+               click=(RIFLE, "SnaiperRifle", "Aim"), caption_size=22),
+        button("AimOffButton", rect((1, 0), (1, 0), (-340, 362), (150, 80)), "UNSCOPE", "#0e6655cc",
+               click=(RIFLE, "SnaiperRifle", "AimOff"), caption_size=22),
+        button("ReloadButton", rect((1, 0), (1, 0), (-150, 430), (130, 70)), "RELOAD", "#d68910cc",
+               click=(HUD + "/RobotControls", "WeaponHud", "Reload"), caption_size=22),
+        label("AmmoText", rect((1, 0), (1, 0), (-150, 262), (200, 44)), "", 30, "#fdfefe"),
+    ]
+
+
+def weapon_hud():
+    controls = HUD + "/RobotControls"
+    return comp("WeaponHud", manager=WEAPONS, ammoText=controls + "/AmmoText", aimButton=controls + "/AimButton",
+                aimOffButton=controls + "/AimOffButton")
+
+
+def rocket_template():
+    cyl = [90, 0, 0]
+    return obj("rocket", components=[
+        comp("Rocket", Speed=28, Scatter=6, physicExplosion="templates/RocketExplosion.json",
+             graphicExplosion="templates/RocketBurst.json", Smoke="/rocket/Smoke", Fire="/rocket/Fire"),
+    ], children=[
+        part("Body", "Cylinder", [0, 0, 0], [0.14, 0.26, 0.14], "#d5d8dc", rotation=cyl),
+        part("Nose", "Sphere", [0, 0, 0.27], [0.14, 0.14, 0.26], "#c0392b"),
+        part("FinA", "Cube", [0, 0, -0.22], [0.3, 0.02, 0.12], "#7b241c"),
+        part("FinB", "Cube", [0, 0, -0.22], [0.02, 0.3, 0.12], "#7b241c"),
+        obj("Smoke", position=[0, 0, -0.3], rotation=[0, 180, 0], components=[
+            comp("ParticleSystem", emissionRate=70, startLifetime=2.6, startSpeed=1.2, spreadAngle=14, startSize=0.45,
+                 sizeStart=0.6, sizeEnd=3.2, colorStart="#e5e7e9c0", colorEnd="#7f8c8d00", gravityModifier=-0.03,
+                 playOnAwake=False, maxParticles=500),
+            comp("ParticleRenderer", material="materials/rocketSmoke.json"),
+        ]),
+        obj("Fire", position=[0, 0, -0.32], rotation=[0, 180, 0], components=[
+            comp("ParticleSystem", emissionRate=140, startLifetime=0.16, startSpeed=5, spreadAngle=10,
+                 startSize=0.4, sizeStart=1, sizeEnd=0.2, colorStart="#fff3b0", colorEnd="#ff450000",
+                 playOnAwake=False, maxParticles=200),
+            comp("ParticleRenderer", material="materials/fire.json", additive=True),
+        ]),
+    ])
+
+
+def weapon_clip(name, length, loop, keys):
+    """keys: (time, position, euler) triples on the weapon object itself."""
+    return {"type": "animationClip", "name": name, "length": length, "loop": loop, "tracks": [{
+        "path": "", "position": [{"time": t, "value": p} for t, p, _ in keys],
+        "rotation": [{"time": t, "value": r} for t, _, r in keys]}]}
+
+
+def weapon_assets():
+    zero, rest = [0, 0, 0], [0, 0, 0]
+    draw = [(0, [0, -0.45, -0.2], [55, 0, 0]), (0.25, [0, -0.05, 0], [-6, 0, 0]), (0.4, zero, rest)]
+    idle = [(0, zero, rest), (1, [0, 0.02, 0], [-1, 0, 0]), (2, zero, rest)]
+    clips = {
+        "GunIdle": ("GunIdle", 2.0, True, idle),
+        "GunShoot": ("GunShoot", 0.2, False, [(0, [0, 0.02, -0.1], [-10, 0, 0]), (0.2, zero, rest)]),
+        "GunReload": ("GunReload", 1.2, False, [(0, zero, rest), (0.6, [0, -0.3, -0.1], [35, 0, 25]),
+                                                (1.2, zero, rest)]),
+        "GunDraw": ("SniperRifle_On", 0.4, False, draw),
+        "RifleIdle": ("RifleIdle", 2.4, True, idle),
+        "RifleShoot": ("RifleShoot", 0.25, False, [(0, [0, 0.03, -0.14], [-7, 0, 0]), (0.25, zero, rest)]),
+        "RifleReload": ("RifleReload", 1.5, False, [(0, zero, rest), (0.7, [0.05, -0.3, -0.1], [25, 0, -35]),
+                                                    (1.5, zero, rest)]),
+        "RifleAimOn": ("RifleAimOn", 0.3, False, [(0, zero, rest), (0.3, [0, 0.15, -0.2], [0, 0, 0])]),
+        "RifleAimOff": ("RifleAimOff", 0.3, False, [(0, [0, 0.15, -0.2], [0, 0, 0]), (0.3, zero, rest)]),
+        "RifleDraw": ("SniperRifle_On", 0.4, False, draw),
+        "LauncherIdle": ("LauncherIdle", 2.8, True, idle),
+        "LauncherShoot": ("LauncherShoot", 0.35, False, [(0, [0, 0.05, -0.25], [-12, 0, 0]), (0.35, zero, rest)]),
+        "LauncherReload": ("LauncherReload", 1.5, False, [(0, zero, rest), (0.75, [0, -0.2, 0], [20, 0, 0]),
+                                                          (1.5, zero, rest)]),
+        "LauncherDraw": ("RocketLauncher_On", 0.5, False, [(0, [0, -0.5, -0.3], [50, 0, 0]), (0.5, zero, rest)]),
+    }
+    for file, (name, length, loop, keys) in clips.items():
+        write("animations/%s.json" % file, weapon_clip(name, length, loop, keys))
+
+    write("audio/rifle.json", {"type": "audioClip", "recipe": "sweep", "from": 2600, "to": 180, "waveform": "saw",
+                               "duration": 0.22, "volume": 0.7, "attack": 0.002, "decay": 0.15})
+    write("audio/rocketLaunch.json", {"type": "audioClip", "recipe": "noise", "duration": 0.6, "volume": 0.8,
+                                      "attack": 0.03, "decay": 0.45, "seed": 11})
+    # No texture: soft round puffs, so the trail reads as smoke rather than tiles.
+    write("materials/rocketSmoke.json", {"type": "material", "shader": "particle", "color": "#ffffff"})
+    write("materials/burst.json", {"type": "material", "shader": "burst", "color": "#ffffff"})
+    # The bars and the scope's surround let the HUD's controls show through dimly.
+    write("textures/scopeBlack.json", {"type": "texture", "recipe": "solid", "width": 4, "height": 4,
+                                       "color": "#000000c0"})
+    write_png("textures/scope.png", *scope_picture(512))
+
+    write("templates/rocket.json", {"type": "template", "object": rocket_template()})
+    write("templates/RocketExplosion.json", {"type": "template", "object": obj("RocketExplosion", components=[
+        comp("Explosion", Radius=4, Force=900),
+        comp("Light", type="Point", color="#ffb347", intensity=4, range=14),
+    ])})
+    write("templates/RocketBurst.json", {"type": "template", "object": obj("RocketBurst", scale=[4, 4, 4], components=[
+        comp("MeshRenderer", mesh="Sphere", material="materials/burst.json"),
+        comp("GraphicExplosion", loopduration=1.2),
+        comp("AudioSource", clip="audio/explosion.json", playOnAwake=True, spatialBlend=1, minDistance=4),
+    ], children=[obj("Embers", components=[
+        comp("ParticleSystem", looping=False, duration=0.5, emissionRate=0, burstTimes=[0], burstCounts=[45],
+             startLifetime=0.9, startSpeed=3.5, spreadAngle=85, startSize=0.09, colorStart="#ffe08a",
+             colorEnd="#ff450000", gravityModifier=0.6),
+        comp("ParticleRenderer", material="materials/fire.json", additive=True),
+    ])])})
+
+
+def scope_picture(size):
+    """The scope: clear inside a circle with a fine cross and range marks, black outside."""
+    px = bytearray(size * size * 4)
+    c = (size - 1) / 2.0
+    for y in range(size):
+        for x in range(size):
+            dx, dy = (x - c) / c, (y - c) / c
+            r = (dx * dx + dy * dy) ** 0.5
+            a = 0
+            if r > 0.97:
+                a = 192
+            elif r > 0.93:
+                a = 235
+            elif r > 0.7:
+                a = int(150 * ((r - 0.7) / 0.23) ** 2)  # a soft dark rim inside the tube
+            ax, ay = abs(x - c), abs(y - c)
+            fine = (ax < 1.0 or ay < 1.0) and r < 0.93
+            post = (ax < 4 and ay > size * 0.3) or (ay < 4 and ax > size * 0.3)
+            tick = (ax < 1.0 and ay % (size // 16) < 2 and 4 < ay < size * 0.3) or \
+                   (ay < 1.0 and ax % (size // 16) < 2 and 4 < ax < size * 0.3)
+            if (fine or post) and r < 0.93:
+                a = 255
+            if tick and ((ax < 1.0 and abs(ax - 0) < 7) or (ay < 1.0)):
+                a = 255
+            rgb = (0, 0, 0)
+            if r < 0.012:
+                rgb, a = (230, 40, 40), 255
+            i = (y * size + x) * 4
+            px[i:i + 4] = bytes((rgb[0], rgb[1], rgb[2], a))
+    return size, size, bytes(px)
+
+
+def write_png(rel, width, height, rgba):
+    import struct
+    import zlib
+    rows = b"".join(b"\x00" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
 
 
 def car():
@@ -605,17 +870,10 @@ def assets():
         "tracks": [{"path": "", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [0, -1.2, 0.6]}],
                     "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [25, 0, 70]}]}]})
     write("templates/EnemyRobot.json", {"type": "template", "object": enemy_robot("EnemyRobot", "/EnemyRobot")})
-    write("animations/GunIdle.json", clip("GunIdle", 2.0, True, [{"time": 0, "value": [0.25, -0.45, 0.9]},
-                                                                  {"time": 1, "value": [0.25, -0.43, 0.9]},
-                                                                  {"time": 2, "value": [0.25, -0.45, 0.9]}]))
-    write("animations/GunShoot.json", clip("GunShoot", 0.2, False, [{"time": 0, "value": [0.25, -0.45, 0.8]},
-                                                                     {"time": 0.2, "value": [0.25, -0.45, 0.9]}]))
-    write("animations/GunReload.json", clip("GunReload", 1.2, False, [{"time": 0, "value": [0.25, -0.45, 0.9]},
-                                                                       {"time": 0.6, "value": [0.25, -0.8, 0.7]},
-                                                                       {"time": 1.2, "value": [0.25, -0.45, 0.9]}]))
 
 
 if __name__ == "__main__":
     assets()
+    weapon_assets()
     write("scenes/GamePlay.json", scene())
     print("wrote assets/scenes/GamePlay.json")

@@ -11,11 +11,11 @@ namespace quench {
 // run time (a fire fading, a robot's skin).
 class Material : public Asset {
  public:
-  std::string shader = "lit";  ///< "lit", "unlit", "particle", "transparent"
+  std::string shader = "lit";  ///< "lit", "unlit", "particle", "transparent", "burst"
   Color color = Color::white();
   AssetRef<Texture> mainTexture;
   std::map<std::string, float> floats;  ///< named parameters the shader reads
-  std::map<std::string, Color> colors;
+  std::map<std::string, Color> colors;  ///< named four-component parameters (any values, not only colours)
 };
 
 }  // namespace quench

@@ -17,8 +17,9 @@ std::shared_ptr<Material> MaterialLoader::fromRecipe(const JsonReader& r, AssetL
   r.allowOnly({"type", "shader", "color", "mainTexture", "floats", "colors"}, "a material");
   auto m = std::make_shared<Material>();
   m->shader = r.text("shader", "lit");
-  if (m->shader != "lit" && m->shader != "unlit" && m->shader != "particle" && m->shader != "transparent")
-    r.at("shader").fail("unknown shader \"" + m->shader + "\"; expected lit, unlit, particle or transparent");
+  if (m->shader != "lit" && m->shader != "unlit" && m->shader != "particle" && m->shader != "transparent" &&
+      m->shader != "burst")
+    r.at("shader").fail("unknown shader \"" + m->shader + "\"; expected lit, unlit, particle, transparent or burst");
   m->color = r.color("color", Color::white());
   if (auto t = r.find("mainTexture"); t && !t->isNull()) m->mainTexture = ctx.dependency<Texture>(*t);
   if (auto floats = r.find("floats")) {

@@ -16,7 +16,108 @@ vec3 applyFog(vec3 c, float depth) {
 }
 )";
 
+// Smooth value noise in 0..1 over 3D space, and a few octaves of it.
+const char* const kNoise = R"(
+float hash3(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise3(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash3(i + vec3(0, 0, 0)), hash3(i + vec3(1, 0, 0)), f.x),
+                 mix(hash3(i + vec3(0, 1, 0)), hash3(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(hash3(i + vec3(0, 0, 1)), hash3(i + vec3(1, 0, 1)), f.x),
+                 mix(hash3(i + vec3(0, 1, 1)), hash3(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+float fbm3(vec3 x) {
+  return noise3(x) * 0.55 + noise3(x * 2.03 + 3.1) * 0.3 + noise3(x * 4.01 + 7.7) * 0.15;
+}
+)";
+
 }  // namespace
+
+std::string BuiltinShaders::burstVertex() {
+  return std::string(R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 _Range = vec4(0.0);
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec4 vTint;
+out float vDepth;
+)") + kNoise + R"(
+void main() {
+  // The ball swells as the ramp runs and is lumpy, so it does not read as a sphere.
+  float ramp = clamp(_Range.x, 0.0, 4.0);
+  float lump = fbm3(aPos * 3.0 + vec3(ramp * 0.6));
+  vec3 local = aPos * (0.7 + ramp * 0.35) * (0.8 + 0.45 * lump);
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(local, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vLocal = aPos;
+  vTint = iTint;
+  vDepth = (uView * world).z;
+  gl_Position = uViewProj * world;
+}
+)";
+}
+
+std::string BuiltinShaders::burstFragment() {
+  return std::string(R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec4 vTint;
+in float vDepth;
+out vec4 fragColor;
+uniform vec4 _Color = vec4(1.0);
+uniform vec4 _ChannelFactor = vec4(0.3333, 0.3333, 0.3334, 0.0);
+uniform vec4 _Range = vec4(0.0);
+uniform float _ClipRange = 1.0;
+uniform vec3 uCameraPos;
+)") + kFog + kNoise + R"(
+// White-hot through yellow, orange and red to soot, for heat 0..1.
+vec3 fireRamp(float h) {
+  vec3 c = mix(vec3(1.0, 0.97, 0.82), vec3(1.0, 0.78, 0.22), smoothstep(0.0, 0.25, h));
+  c = mix(c, vec3(1.0, 0.38, 0.05), smoothstep(0.2, 0.5, h));
+  c = mix(c, vec3(0.55, 0.08, 0.02), smoothstep(0.45, 0.75, h));
+  return mix(c, vec3(0.12, 0.1, 0.1), smoothstep(0.7, 1.0, h));
+}
+void main() {
+  // Three noise fields, blended by the channel weights: as the weights cycle the pattern
+  // boils. Weights may be negative, so the blend is kept to 0..1.
+  vec3 p = vLocal * 2.6;
+  vec3 fields = vec3(fbm3(p), fbm3(p + vec3(5.2, 1.3, 7.1)), fbm3(p + vec3(9.7, 4.4, 2.8)));
+  float n = clamp(dot(fields, _ChannelFactor.rgb) * 1.3 - 0.15, 0.0, 1.0);
+  // The ball is eaten away where the blend passes the clip range, which falls to 0.
+  if (n > _ClipRange) discard;
+  float edge = 1.0 - smoothstep(_ClipRange - 0.12, _ClipRange, n);
+  // Cooler where the noise is high and as the ramp runs.
+  float heat = clamp(n * 0.55 + _Range.x * 0.4, 0.0, 1.0);
+  vec3 c = fireRamp(heat) * _Color.rgb * vTint.rgb;
+  // Thin at the silhouette, dense where it faces the eye.
+  vec3 toEye = normalize(uCameraPos - vWorldPos);
+  float facing = abs(dot(normalize(vNormal), toEye));
+  float alpha = edge * smoothstep(0.0, 0.45, facing) * _Color.a * vTint.a;
+  fragColor = vec4(applyFog(c * (1.6 - heat), vDepth), alpha);
+}
+)";
+}
 
 std::string BuiltinShaders::meshVertex() {
   return R"(#version 330 core

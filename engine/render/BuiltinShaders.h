@@ -11,6 +11,10 @@ class BuiltinShaders {
   static std::string meshVertex();
   static std::string litFragment();
   static std::string unlitFragment();
+  // A rocket's fireball on a sphere: it swells with "_Range".x, its three noise fields are
+  // blended by "_ChannelFactor" and it is eaten away where the blend passes "_ClipRange".
+  static std::string burstVertex();
+  static std::string burstFragment();
   static std::string spriteVertex();
   static std::string particleFragment();
   static std::string textFragment();

@@ -26,7 +26,8 @@ void normalMatrixOf(const Matrix4& m, float out[9]) {
 
 }  // namespace
 
-bool DrawBatcher::isTransparent(const Material& m) { return m.shader == "transparent"; }
+// Bursts blend their eroding edges over what lies behind them.
+bool DrawBatcher::isTransparent(const Material& m) { return m.shader == "transparent" || m.shader == "burst"; }
 
 void DrawBatcher::clear() {
   items_.clear();

@@ -53,6 +53,7 @@ const Material& RenderSystem::defaultMaterial() {
 bool RenderSystem::init() {
   bool ok = lit_.build("lit", BuiltinShaders::meshVertex(), BuiltinShaders::litFragment());
   ok = unlit_.build("unlit", BuiltinShaders::meshVertex(), BuiltinShaders::unlitFragment()) && ok;
+  ok = burst_.build("burst", BuiltinShaders::burstVertex(), BuiltinShaders::burstFragment()) && ok;
   ok = particle_.build("particle", BuiltinShaders::spriteVertex(), BuiltinShaders::particleFragment()) && ok;
   ok = text_.build("text", BuiltinShaders::spriteVertex(), BuiltinShaders::textFragment()) && ok;
   ok = sky_.build("sky", BuiltinShaders::skyVertex(), BuiltinShaders::skyFragment()) && ok;
@@ -86,7 +87,7 @@ void RenderSystem::shutdown() {
   imgui_.shutdown();
   meshes_.release();
   textures_.release();
-  for (GlProgram* p : {&lit_, &unlit_, &particle_, &text_, &sky_}) p->release();
+  for (GlProgram* p : {&lit_, &unlit_, &burst_, &particle_, &text_, &sky_}) p->release();
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &spriteVbo_);
   glDeleteVertexArrays(1, &spriteVao_);
@@ -112,6 +113,7 @@ void RenderSystem::beginFrame(Vector2 drawablePx, float dt) {
 
 GlProgram& RenderSystem::programFor(const Material& m) {
   if (m.shader == "unlit") return unlit_;
+  if (m.shader == "burst") return burst_;
   return lit_;  // "lit", "transparent" and anything unknown
 }
 

@@ -79,7 +79,7 @@ class RenderSystem final : public Subsystem {
 
   bool ready_ = false;
   Vector2 drawable_{1280, 720};
-  GlProgram lit_, unlit_, particle_, text_, sky_;
+  GlProgram lit_, unlit_, burst_, particle_, text_, sky_;
   uint32_t instanceBuffer_ = 0;
   uint32_t spriteVao_ = 0, spriteVbo_ = 0, skyVao_ = 0;
   GlTextureCache textures_;

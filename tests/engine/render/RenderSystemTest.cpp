@@ -267,6 +267,45 @@ TEST_F(RenderSystemTest, LabelsFacingTheCameraReadTheSameFromBehindAndSideOn) {
   EXPECT_LT(litPixels(), 10) << "and edge-on from the side";
 }
 
+TEST_F(RenderSystemTest, TheBurstShaderSwellsCoolsAndErodesByItsParameters) {
+  camera({0, 0, -4});
+  auto m = material(Color::white(), "burst");
+  m->colors["_ChannelFactor"] = {0.3333f, 0.3333f, 0.3334f, 0};
+  m->colors["_Range"] = {0, 0, 0, 0};
+  m->floats["_ClipRange"] = 1;
+  GameObject& ball = h.object("burst");
+  MeshRenderer& r = ball.addComponent<MeshRenderer>();
+  r.mesh = PrimitiveType::Sphere;
+  r.material = m;
+  const auto covered = [&] {
+    int n = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4) n += (pixels_[i] + pixels_[i + 1] + pixels_[i + 2]) > 30;
+    return n;
+  };
+  draw();
+  const Rgb hot = at(0.5f, 0.5f);
+  EXPECT_GT(hot.r, 180) << "a fresh burst is bright in the middle";
+  EXPECT_GE(hot.r, hot.g);
+  EXPECT_GT(hot.r, hot.b + 60) << "fire colours, not a grey tint";
+  const int fresh = covered();
+  EXPECT_GT(fresh, 0);
+  const std::vector<uint8_t> evenMix = pixels_;
+
+  m->colors["_ChannelFactor"] = {1, 0, 0, 0};
+  draw();
+  EXPECT_NE(pixels_, evenMix) << "the channel weights pick the noise fields";
+
+  m->colors["_Range"] = {1, 0, 0, 0};
+  draw();
+  EXPECT_GT(covered(), fresh) << "it swells as the ramp runs";
+  const Rgb cooler = at(0.5f, 0.5f);
+  EXPECT_LT(cooler.g, hot.g) << "and cools toward red";
+
+  m->floats["_ClipRange"] = -0.01f;
+  draw();
+  EXPECT_EQ(litPixels(), 0) << "a clip range below 0 has eaten it all";
+}
+
 TEST_F(RenderSystemTest, ScreenshotsAreWrittenAsPng) {
   camera({0, 0, -3}, Color::blue());
   cube({0, 0, 0}, material(Color::red(), "unlit"));

@@ -109,7 +109,7 @@ TEST_F(AssetDatabaseTest, RecipeMistakesNameTheFileAndTheKey) {
             "or image");
   EXPECT_EQ(errorOf(db(), "d.json"), "Cannot load d.json at /width: expected a whole number from 1 to 4096, got the number 0");
   EXPECT_EQ(errorOf(db(), "e.json"),
-            "Cannot load e.json at /shader: unknown shader \"toon\"; expected lit, unlit, particle or transparent");
+            "Cannot load e.json at /shader: unknown shader \"toon\"; expected lit, unlit, particle, transparent or burst");
   EXPECT_NE(errorOf(db(), "f.json").find("Cannot load textures/none.json: missing file"), std::string::npos);
   EXPECT_NE(errorOf(db(), "f.json").find("(needed by f.json at /mainTexture)"), std::string::npos);
   try {
