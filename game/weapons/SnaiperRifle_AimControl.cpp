@@ -22,9 +22,14 @@ void SnaiperRifle_AimControl::onGUI() {
   Gui* gui = Gui::of(world());
   if (!gui) return;
   const auto rects = layout(gui->screenWidth(), gui->screenHeight());
+  // The GUI colour carries over from whatever drew before in this pass (the damage overlay
+  // fades itself out through it); the scope must not fade with it.
+  const Color before = gui->color();
+  gui->setColor(Color::white());
   gui->drawTexture(rects[0], CrossFire);
   gui->drawTexture(rects[1], CrossFireBlack);
   gui->drawTexture(rects[2], CrossFireBlack);
+  gui->setColor(before);
 }
 
 }  // namespace quench::game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/Screen.h"
 #include "engine/render/RecordingPainter.h"
@@ -30,7 +31,16 @@ TEST(SnaiperRifle_AimControlTest, TheScopeIsAScreenHighSquareInTheMiddleWithBars
   }
 }
 
-TEST(SnaiperRifle_AimControlTest, DrawsInTheGuiPassOnlyWhileEnabled) {
+// Draws before the scope in the same pass and leaves the GUI colour see-through, as a fading
+// overlay does.
+class FadedDrawer : public Behaviour {
+ public:
+  void onGUI() override {
+    if (Gui* gui = Gui::of(world())) gui->setColor(Color{0, 0, 0, 0});
+  }
+};
+
+TEST(SnaiperRifle_AimControlTest, DrawsInTheGuiPassOnlyWhileEnabledWhateverColourWasLeftBefore) {
   testing::Harness h;
   RecordingPainter painter{{1920, 1080}};
   Screen& screen = h.world().addSystem<Screen>();
@@ -39,6 +49,7 @@ TEST(SnaiperRifle_AimControlTest, DrawsInTheGuiPassOnlyWhileEnabled) {
   h.world().addSystem<GuiSystem>();
   auto scope = std::make_shared<Texture>();
   auto black = std::make_shared<Texture>();
+  h.object("Overlay").addComponent<FadedDrawer>();
   auto& overlay = h.object("Rifle").addComponent<SnaiperRifle_AimControl>();
   overlay.CrossFire = scope;
   overlay.CrossFireBlack = black;
@@ -49,6 +60,7 @@ TEST(SnaiperRifle_AimControlTest, DrawsInTheGuiPassOnlyWhileEnabled) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(painter.calls()[i].texture, order[i]);
     EXPECT_EQ(painter.calls()[i].rect, rects[i]);
+    EXPECT_EQ(painter.calls()[i].color, Color::white()) << "drawn opaque";
   }
   overlay.setEnabled(false);
   painter.clear();
