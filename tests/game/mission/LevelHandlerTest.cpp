@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "packages/character/AICharacter.h"
 #include "tests/support/Harness.h"
 
 namespace quench::game {
@@ -49,6 +50,27 @@ TEST(LevelHandlerTest, EmptySetsAndEmptyEntriesChangeNothing) {
   h.frames(2);
   EXPECT_TRUE(other.activeSelf());
   EXPECT_FALSE(h.log().hasErrors());
+}
+
+TEST(LevelHandlerTest, DisableAIByNameStopsTheActiveAIBelowItAfterTwoRealSeconds) {
+  testing::Harness h;
+  GameObject& handlerObject = h.object("LevelHandler");
+  auto& handler = handlerObject.addComponent<LevelHandler>();
+  auto& near = h.object("Guard", &handlerObject).addComponent<character::AICharacter>();
+  GameObject& benched = h.object("Benched", &handlerObject);
+  auto& resting = benched.addComponent<character::AICharacter>();
+  benched.setActive(false);
+  auto& elsewhere = h.object("Elsewhere").addComponent<character::AICharacter>();
+  h.frames(1);
+  handler.invoke("disableAI", 0);
+  h.frames(1);
+  h.time().timeScale = 0;  // real time: a paused game still counts it
+  h.seconds(1.8);
+  EXPECT_TRUE(near.enabled());
+  h.seconds(0.4);
+  EXPECT_FALSE(near.enabled());
+  EXPECT_TRUE(resting.enabled()) << "inactive descendants are left alone";
+  EXPECT_TRUE(elsewhere.enabled()) << "only the handler's own tree";
 }
 
 }  // namespace
