@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay_scene import box, comp, obj, write  # noqa: E402
+from make_gameplay_scene import box, button, centred, comp, obj, rect, write  # noqa: E402
 
 FREEZE_ROT_X, FREEZE_ROT_Y, FREEZE_ROT_Z = 16, 32, 64
 
@@ -342,6 +342,28 @@ def crates():
     return out
 
 
+def touch_controls():
+    """For touch screens: a stick for the two axes and a button for each of the robot's operations."""
+    robot = "/TransformingRobot"
+
+    def op(name, caption, method, x, y, color):
+        return button(name, rect((1, 0), (1, 0), (x, y), (120, 80)), caption, color,
+                      click=(robot, "TransformingRobotCharacter", method), caption_size=22)
+    return obj("TouchControls", children=[
+        obj("Joystick", components=[rect((0, 0), (0, 0), (170, 170), (240, 240)), comp("Image", color="#ffffff30"),
+                                    comp("Joystick", handle="/TouchControls/Joystick/Handle", radius=90)],
+            children=[obj("Handle", components=[centred((0, 0), (100, 100)), comp("Image", color="#ffffff80",
+                                                                                   raycastTarget=False)])]),
+        op("RobotButton", "ROBOT", "Robot", -340, 250, "#2e86c1cc"),
+        op("TankButton", "TANK", "Tank", -210, 250, "#556b2fcc"),
+        op("PlaneButton", "PLANE", "Plane", -80, 250, "#7f8c8dcc"),
+        op("AttackButton", "ATTACK", "Attack", -340, 150, "#c0392bcc"),
+        op("PunchButton", "PUNCH", "Punch", -210, 150, "#d35400cc"),
+        op("HitButton", "HIT", "Hit", -80, 150, "#7d3c98cc"),
+    ], components=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720],
+                        matchWidthOrHeight=0.5)])
+
+
 def scene():
     objects = [
         obj("Environment", components=[comp("RenderSettings", fog=True, fogColor="#c8d6e0", fogMode="Linear",
@@ -375,6 +397,7 @@ def scene():
         obj("Help", position=[0.02, 0.97, 1], components=[
             comp("GuiText", text="P plane   R robot   T tank   W/S A/D drive   Fire1 attack   Fire2 punch   H hit",
                  fontSize=18, color="#ffffff")]),
+        touch_controls(),
     ]
     return {"type": "scene", "name": "RobotDemo", "objects": objects}
 

@@ -15,7 +15,7 @@ def fields(dump, path, type_):
     raise AssertionError("no %s at %s" % (type_, path))
 
 
-def check(final, mid, expect):
+def check(final, mid, expect, dumps):
     expect(final["scene"]["name"] == "RobotDemo", "the demo scene is loaded: %s" % final["scene"])
     robot = "/TransformingRobot"
 
@@ -29,13 +29,20 @@ def check(final, mid, expect):
     expect(fields(mid, robot, "Rigidbody")["constraints"] == 16 | 32 | 64, "the robot stands on all axes")
     expect(obj(mid, "/Gate/Panel")["position"][1] > 4, "the gate opened: %s" % obj(mid, "/Gate/Panel")["position"])
 
-    # final: P and R in one frame made a plane, which flies on along x with no input.
-    plane = fields(final, robot, "TransformingRobotCharacter")
+    # P and R in one frame made a plane, which flew on along x with no input.
+    flying = dumps["plane.json"]
+    plane = fields(flying, robot, "TransformingRobotCharacter")
     expect(plane["robotMode"] == 2, "P beats R in the same frame: mode %s" % plane["robotMode"])
-    body = fields(final, robot, "Rigidbody")
+    body = fields(flying, robot, "Rigidbody")
     expect(body["useGravity"] is False and body["constraints"] == 0, "the plane flies free: %s" % body)
-    flown = obj(final, robot)["position"]
+    flown = obj(flying, robot)["position"]
     expect(flown[0] > walked[0] + 2, "the plane flew forward with no input: %s -> %s" % (walked, flown))
+
+    # final: the TANK touch button.
+    tank = fields(final, robot, "Rigidbody")
+    expect(fields(final, robot, "TransformingRobotCharacter")["robotMode"] == 1, "the touch button made a tank")
+    expect(tank["useGravity"] is True and tank["constraints"] == 16 | 64, "the tank's set-up is back: %s" % tank)
+    expect(max(abs(a if a < 180 else a - 360) for a in obj(final, robot)["euler"]) < 0.5, "the tank stands upright")
 
     expect(fields(final, "/Flare", "Light")["range"] == 0, "the flare has gone out")
     expect(fields(final, "/Flare", "light_delete")["timeout"] <= 0.1, "its time is spent")
