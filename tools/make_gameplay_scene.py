@@ -593,7 +593,7 @@ def weapon_controls():
                click=(RIFLE, "SnaiperRifle", "Aim"), caption_size=22),
         button("AimOffButton", rect((1, 0), (1, 0), (-340, 362), (150, 80)), "UNSCOPE", "#0e6655cc",
                click=(RIFLE, "SnaiperRifle", "AimOff"), caption_size=22),
-        button("ReloadButton", rect((1, 0), (1, 0), (-150, 430), (130, 70)), "RELOAD", "#d68910cc",
+        button("ReloadButton", rect((1, 0), (1, 0), (-525, 262), (150, 80)), "RELOAD", "#d68910cc",
                click=(HUD + "/RobotControls", "WeaponHud", "Reload"), caption_size=22),
         label("AmmoText", rect((1, 0), (1, 0), (-150, 262), (200, 44)), "", 30, "#fdfefe"),
     ]
