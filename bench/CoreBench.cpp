@@ -27,27 +27,9 @@ struct PB : Plain { void update() override { sink += 2; } };
 struct PC : Plain { void update() override { sink += 3; } };
 struct PD : Plain { void update() override { sink += 4; } };
 
-void FrameUpdates_Baseline(benchmark::State& state) {
-  std::vector<std::unique_ptr<Plain>> objects;
-  for (int64_t i = 0; i < state.range(0); ++i) {
-    switch (i % 4) {
-      case 0: objects.push_back(std::make_unique<PA>()); break;
-      case 1: objects.push_back(std::make_unique<PB>()); break;
-      case 2: objects.push_back(std::make_unique<PC>()); break;
-      default: objects.push_back(std::make_unique<PD>()); break;
-    }
-  }
-  for (auto _ : state) {
-    for (auto& o : objects) o->update();
-    benchmark::DoNotOptimize(sink);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void FrameUpdates_Engine(benchmark::State& state) {
-  Log::setStderrEnabled(false);
-  World world;
-  for (int64_t i = 0; i < state.range(0); ++i) {
+// `n` behaviours of the four kinds, interleaved, each on its own object.
+void fillWorld(World& world, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) {
     GameObject& go = world.createObject("b");
     switch (i % 4) {
       case 0: go.addComponent<UpA>(); break;
@@ -57,11 +39,70 @@ void FrameUpdates_Engine(benchmark::State& state) {
     }
   }
   world.step(0.01f);  // runs the starts
+}
+
+// A plain loop of virtual calls over the very behaviours the engine's frame visits, in the order
+// they were made, so the ratio measures the frame's walk and not where the objects sit.
+void FrameUpdates_Baseline(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  fillWorld(world, state.range(0));
+  std::vector<Behaviour*> objects;
+  for (GameObject* r : world.roots()) objects.push_back(static_cast<Behaviour*>(r->components()[1].get()));
+  for (auto _ : state) {
+    for (Behaviour* o : objects) o->update();
+    benchmark::DoNotOptimize(sink);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void FrameUpdates_Engine(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  fillWorld(world, state.range(0));
   for (auto _ : state) {
     world.step(0.01f);  // short enough to owe no fixed step most frames
     benchmark::DoNotOptimize(sink);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Finding the active objects of one tag among 10,000 (1 in 100 tagged): the engine's index
+// against a walk over every object comparing tags.
+constexpr int kTagScene = 10000;
+void fillTagged(World& world) {
+  for (int i = 0; i < kTagScene; ++i) {
+    GameObject& go = world.createObject("o");
+    if (i % 100 == 0) go.setTag("Enemy");
+  }
+}
+
+void TagLookup_Baseline(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  fillTagged(world);
+  for (auto _ : state) {
+    std::vector<GameObject*> found;
+    std::vector<GameObject*> stack(world.roots().rbegin(), world.roots().rend());
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      if (!go->activeInHierarchy()) continue;
+      if (go->compareTag("Enemy")) found.push_back(go);
+      for (Transform* c : go->transform().children()) stack.push_back(&c->gameObject());
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+
+void TagLookup_Engine(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  World world;
+  fillTagged(world);
+  for (auto _ : state) {
+    auto found = world.findAllWithTag("Enemy");
+    benchmark::DoNotOptimize(found);
+  }
 }
 
 struct Sleeper : Behaviour {
@@ -121,4 +162,6 @@ BENCHMARK(quench::WaitingRoutines_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(quench::WaitingRoutines_Engine)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(quench::RoutineResume_Baseline)->Arg(1000)->Arg(10000);
 BENCHMARK(quench::RoutineResume_Engine)->Arg(1000)->Arg(10000);
+BENCHMARK(quench::TagLookup_Baseline);
+BENCHMARK(quench::TagLookup_Engine);
 BENCHMARK_MAIN();

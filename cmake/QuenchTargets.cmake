@@ -5,6 +5,10 @@ function(quench_library name)
   # (a static archive would drop the files nothing refers to by symbol).
   add_library(${name} SHARED ${ARG_SOURCES})
   target_link_options(${name} PUBLIC -Wl,--no-as-needed)
+  # Calls between functions of one library bind inside it (no lookup through the PLT, and the
+  # compiler may inline them): nothing of ours is meant to be replaced by another library.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE quench_warnings)
 endfunction()

@@ -100,7 +100,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  ///< onEnable delivered and onDisable not yet
-  // Position in each of the world's per-callback lists (-1 when absent).
+  // Place in each of the world's per-callback lists: the type's group, and the index in it
+  // (-1 when absent).
+  uint32_t listGroup_[4] = {0, 0, 0, 0};
   int32_t listSlot_[4] = {-1, -1, -1, -1};
   std::vector<RoutineId> routines_;
   SubscriptionList subscriptions_;

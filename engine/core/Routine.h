@@ -16,10 +16,12 @@ namespace quench {
 
 enum class WaitKind { None, Frame, ScaledSeconds, RealSeconds, Until };
 
+// What a suspended routine waits for. Plain data, so a wait costs no allocation: a condition
+// stays in the awaiter, which lives in the routine's frame until the routine resumes.
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
   double seconds = 0;
-  std::function<bool()> condition;  ///< for WaitKind::Until, polled once a frame
+  const std::function<bool()>* condition = nullptr;  ///< for WaitKind::Until, polled once a frame
 };
 
 class Routine {
@@ -62,21 +64,25 @@ namespace detail {
 struct WaitAwaiter {
   WaitRequest request;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(request); }
+  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = request; }
+  void await_resume() const noexcept {}
+};
+struct UntilAwaiter {
+  std::function<bool()> condition;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {WaitKind::Until, 0, &condition}; }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Waits `seconds` of scaled game time; 0 resumes in the next frame.
-inline detail::WaitAwaiter waitForSeconds(double seconds) { return {{WaitKind::ScaledSeconds, seconds, {}}}; }
+inline detail::WaitAwaiter waitForSeconds(double seconds) { return {{WaitKind::ScaledSeconds, seconds, nullptr}}; }
 // Waits `seconds` of unscaled time, running on while the time scale is 0.
-inline detail::WaitAwaiter waitForRealSeconds(double seconds) { return {{WaitKind::RealSeconds, seconds, {}}}; }
+inline detail::WaitAwaiter waitForRealSeconds(double seconds) { return {{WaitKind::RealSeconds, seconds, nullptr}}; }
 // Waits one frame.
-inline detail::WaitAwaiter nextFrame() { return {{WaitKind::Frame, 0, {}}}; }
+inline detail::WaitAwaiter nextFrame() { return {{WaitKind::Frame, 0, nullptr}}; }
 // Resumes in the first frame in which `condition` returns true (checked once a frame).
-inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
-  return {{WaitKind::Until, 0, std::move(condition)}};
-}
+inline detail::UntilAwaiter waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 // Identifies a started routine, for stopping it. Stale ids are ignored.
 struct RoutineId {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -55,13 +56,11 @@ bool Scheduler::isRunning(RoutineId id) const { return slot(id) != nullptr; }
 void Scheduler::release(RoutineId id) {
   Slot* s = slot(id);
   if (!s) return;
-  if (Behaviour* owner = s->owner.get()) {
-    std::erase_if(owner->routines_,
-                  [&](const RoutineId& r) { return r.slot == id.slot && r.generation == id.generation; });
-  }
+  std::erase_if(s->owner->routines_,
+                [&](const RoutineId& r) { return r.slot == id.slot && r.generation == id.generation; });
   s->handle.destroy();
   s->handle = {};
-  s->owner.reset();
+  s->owner = nullptr;
   ++s->generation;
   free_.push_back(id.slot);
   --live_;
@@ -86,41 +85,44 @@ void Scheduler::stopAll(Behaviour& owner) {
 void Scheduler::resume(RoutineId id) {
   Slot* s = slot(id);
   if (!s) return;
-  Behaviour* owner = s->owner.get();
-  if (!owner || s->stopRequested) {
+  if (s->stopRequested) {
     release(id);
     return;
   }
   Routine::Handle h = s->handle;
   s->running = true;
   h.resume();
-  s = slot(id);  // the slot vector may have grown during the resume
+  s = &slots_[id.slot];  // the slot vector may have grown during the resume
   s->running = false;
-  if (auto error = h.promise().error) {
-    h.promise().error = nullptr;
-    std::string what = "unknown error";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    Log::error("A routine of " + owner->type().name + " on \"" + owner->gameObject().name() + "\" stopped: " + what);
-    release(id);
+  if (h.promise().error) [[unlikely]] {
+    reportError(id);
     return;
   }
   if (h.done() || s->stopRequested) {
     release(id);
     return;
   }
-  park(id);
+  park(*s, id);
 }
 
-void Scheduler::park(RoutineId id) {
-  Slot& s = *slot(id);
+void Scheduler::reportError(RoutineId id) {
+  Slot& s = slots_[id.slot];
+  auto error = std::exchange(s.handle.promise().error, nullptr);
+  std::string what = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Log::error("A routine of " + s.owner->type().name + " on \"" + s.owner->gameObject().name() + "\" stopped: " + what);
+  release(id);
+}
+
+void Scheduler::park(Slot& s, RoutineId id) {
   const Time& t = world_.time();
   s.suspendedFrame = t.frameCount;
-  WaitRequest& w = s.handle.promise().wait;
+  const WaitRequest w = std::exchange(s.handle.promise().wait, WaitRequest{});
   switch (w.kind) {
     case WaitKind::ScaledSeconds:
       push(scaled_, Entry{t.time + std::max(0.0, w.seconds), 0, t.frameCount, EntryKind::Routine, id, {}, nullptr, false});
@@ -130,14 +132,13 @@ void Scheduler::park(RoutineId id) {
                         false});
       break;
     case WaitKind::Until:
-      untilWaiters_.emplace_back(id, std::move(w.condition));
+      untilWaiters_.emplace_back(id, w.condition);
       break;
     case WaitKind::Frame:
     case WaitKind::None:
       frameWaiters_.push_back(id);
       break;
   }
-  w = WaitRequest{};
 }
 
 void Scheduler::push(std::vector<Entry>& heap, Entry e) {
@@ -216,10 +217,9 @@ void Scheduler::tick() {
   runHeap(real_, t.unscaledTime);
 
   if (!frameWaiters_.empty()) {
-    std::vector<RoutineId> waiting;
-    waiting.swap(frameWaiters_);
-    for (RoutineId id : waiting) {
-      Slot* s = slot(id);
+    frameResuming_.swap(frameWaiters_);
+    for (RoutineId id : frameResuming_) {
+      const Slot* s = slot(id);
       if (!s) continue;
       if (s->suspendedFrame == t.frameCount) {
         frameWaiters_.push_back(id);
@@ -227,19 +227,20 @@ void Scheduler::tick() {
         resume(id);
       }
     }
+    frameResuming_.clear();
   }
   if (!untilWaiters_.empty()) {
-    auto waiting = std::move(untilWaiters_);
-    untilWaiters_.clear();
-    for (auto& [id, condition] : waiting) {
-      Slot* s = slot(id);
+    untilPolling_.swap(untilWaiters_);
+    for (auto [id, condition] : untilPolling_) {
+      const Slot* s = slot(id);
       if (!s) continue;
-      if (s->suspendedFrame != t.frameCount && condition()) {
+      if (s->suspendedFrame != t.frameCount && (*condition)()) {
         resume(id);
       } else {
-        untilWaiters_.emplace_back(id, std::move(condition));
+        untilWaiters_.emplace_back(id, condition);
       }
     }
+    untilPolling_.clear();
   }
 }
 

@@ -41,7 +41,9 @@ class Scheduler {
  private:
   struct Slot {
     Routine::Handle handle;
-    Ref<Behaviour> owner;
+    // The world stops a behaviour's routines before the behaviour goes (deactivation,
+    // destruction), so the owner outlives every routine filed here.
+    Behaviour* owner = nullptr;
     uint32_t generation = 1;
     bool running = false;
     bool stopRequested = false;
@@ -65,7 +67,8 @@ class Scheduler {
   Slot* slot(RoutineId id);
   const Slot* slot(RoutineId id) const;
   void resume(RoutineId id);
-  void park(RoutineId id);  // files a routine under the wait it asked for
+  void park(Slot& s, RoutineId id);  // files a routine under the wait it asked for
+  void reportError(RoutineId id);
   void release(RoutineId id);
   void push(std::vector<Entry>& heap, Entry e);
   void runHeap(std::vector<Entry>& heap, double now);
@@ -75,8 +78,10 @@ class Scheduler {
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   std::vector<Entry> scaled_, real_;
-  std::vector<RoutineId> frameWaiters_;
-  std::vector<std::pair<RoutineId, std::function<bool()>>> untilWaiters_;
+  // Waiting for the next frame; the second vector is the one being resumed, kept to reuse its
+  // storage from frame to frame.
+  std::vector<RoutineId> frameWaiters_, frameResuming_;
+  std::vector<std::pair<RoutineId, const std::function<bool()>*>> untilWaiters_, untilPolling_;
   uint64_t seq_ = 0;
 };
 

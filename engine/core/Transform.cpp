@@ -11,27 +11,48 @@ namespace quench {
 void Transform::setLocalPosition(Vector3 p) {
   localPosition_ = p;
   ++changeCount_;
+  markWorldDirty();
 }
 void Transform::setLocalRotation(Quaternion r) {
   localRotation_ = r.normalized();
   ++changeCount_;
+  markWorldDirty();
 }
 void Transform::setLocalScale(Vector3 s) {
   localScale_ = s;
   ++changeCount_;
+  markWorldDirty();
 }
 
-Vector3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+void Transform::markWorldDirty() {
+  if (worldDirty_) {
+    // Already marked, and so is everything below; a reader may still have seen the old count.
+    ++worldChangeCount_;
+    return;
+  }
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    ++t->worldChangeCount_;
+    if (t->worldDirty_) continue;
+    t->worldDirty_ = true;
+    stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+  }
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::computeWorld() const {
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->refreshWorld();
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::scale(parent_->worldScale_, localPosition_);
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    worldScale_ = Vector3::scale(parent_->worldScale_, localScale_);
+  }
+  worldDirty_ = false;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -114,6 +135,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   } else {
     world.roots_.push_back(&gameObject());
   }
+  markWorldDirty();
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);

@@ -23,11 +23,22 @@ class Transform final : public Component {
   void setLocalScale(Vector3 s);
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  // The world pose is kept from one read to the next and worked out again only after this
+  // transform or one above it changed, so reading it costs no walk up the parents.
+  Vector3 position() const {
+    refreshWorld();
+    return worldPosition_;
+  }
+  Quaternion rotation() const {
+    refreshWorld();
+    return worldRotation_;
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   // Product of the scales up the hierarchy (exact without rotated non-uniform parents).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    refreshWorld();
+    return worldScale_;
+  }
   void setPosition(Vector3 p);
   void setRotation(Quaternion r);
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
@@ -67,16 +78,32 @@ class Transform final : public Component {
 
   // Bumped whenever this transform's local pose changes, for systems that mirror poses.
   uint32_t changeCount() const { return changeCount_; }
+  // Differs from a value read earlier whenever the world pose may have changed since (a change
+  // of this transform, of one above it, or of the parent), for systems that mirror world poses:
+  // compare, then read the pose.
+  uint32_t worldChangeCount() const { return worldChangeCount_; }
 
  private:
   friend class World;
   friend class GameObject;
+  // Marks this transform and everything below it as needing a fresh world pose. A transform
+  // marked is never below one that is not, so the walk stops at the first one already marked.
+  void markWorldDirty();
+  void refreshWorld() const {
+    if (worldDirty_) computeWorld();
+  }
+  void computeWorld() const;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t changeCount_ = 0;
+  uint32_t worldChangeCount_ = 0;
+  mutable bool worldDirty_ = true;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace quench

@@ -101,6 +101,7 @@ GameObject& World::copyTree(const GameObject& src, Transform* parent, std::vecto
   dt.localPosition_ = st.localPosition_;
   dt.localRotation_ = st.localRotation_;
   dt.localScale_ = st.localScale_;
+  dt.markWorldDirty();
   map.emplace_back(const_cast<GameObject*>(&src), &dst);
   map.emplace_back(&st, &dt);
   for (size_t i = 1; i < src.components_.size(); ++i) {
@@ -242,48 +243,71 @@ void World::addToLists(Behaviour& b) {
   const uint32_t mask = b.type().callbacks;
   for (int l = 0; l < kListCount; ++l) {
     if (!(mask & kListBits[l]) || b.listSlot_[l] >= 0) continue;
-    b.listSlot_[l] = static_cast<int32_t>(lists_[l].size());
-    lists_[l].push_back(&b);
+    UpdateList& list = lists_[l];
+    auto [it, added] = list.groupOf.try_emplace(&b.type(), static_cast<uint32_t>(list.groups.size()));
+    if (added) list.groups.push_back(TypeGroup{&b.type(), {}, 0});
+    TypeGroup& group = list.groups[it->second];
+    b.listGroup_[l] = it->second;
+    b.listSlot_[l] = static_cast<int32_t>(group.entries.size());
+    group.entries.push_back({&b, b.started_});
+    ++list.live;
   }
 }
 
 void World::removeFromLists(Behaviour& b) {
   for (int l = 0; l < kListCount; ++l) {
     if (b.listSlot_[l] < 0) continue;
-    lists_[l][static_cast<size_t>(b.listSlot_[l])] = nullptr;
+    TypeGroup& group = lists_[l].groups[b.listGroup_[l]];
+    group.entries[static_cast<size_t>(b.listSlot_[l])].behaviour = nullptr;
+    ++group.holes;
+    --lists_[l].live;
     b.listSlot_[l] = -1;
-    ++holes_[l];
   }
+}
+
+void World::markStarted(Behaviour& b) {
+  b.started_ = true;
+  for (int l = 0; l < kListCount; ++l)
+    if (b.listSlot_[l] >= 0) lists_[l].groups[b.listGroup_[l]].entries[static_cast<size_t>(b.listSlot_[l])].started = true;
 }
 
 void World::compactLists() {
   for (int l = 0; l < kListCount; ++l) {
-    if (holes_[l] == 0) continue;
-    auto& list = lists_[l];
-    size_t out = 0;
-    for (Behaviour* b : list) {
-      if (!b) continue;
-      b->listSlot_[l] = static_cast<int32_t>(out);
-      list[out++] = b;
+    for (TypeGroup& group : lists_[l].groups) {
+      if (group.holes == 0) continue;
+      size_t out = 0;
+      for (const ListEntry& e : group.entries) {
+        if (!e.behaviour) continue;
+        e.behaviour->listSlot_[l] = static_cast<int32_t>(out);
+        group.entries[out++] = e;
+      }
+      group.entries.resize(out);
+      group.holes = 0;
     }
-    list.resize(out);
-    holes_[l] = 0;
   }
 }
 
 size_t World::behaviourCount(CallbackBit bit) const {
   for (int l = 0; l < kListCount; ++l)
-    if (kListBits[l] == bit) return lists_[l].size() - holes_[l];
+    if (kListBits[l] == bit) return lists_[l].live;
   return 0;
 }
 
 template <class Fn>
-void World::forEachListed(ListId list, Fn fn) {
-  // Behaviours enabled during the pass join at the end and wait for their start next frame.
-  const size_t n = lists_[list].size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = lists_[list][i];
-    if (b && b->started_) fn(*b);
+void World::forEachListed(ListId id, Fn fn) {
+  // Behaviours enabled during the pass join at the end of their group (or a new group) and
+  // wait for the next pass, whichever group they join: the pass covers what was listed when
+  // it began.
+  UpdateList& list = lists_[id];
+  passSizes_.clear();
+  for (const TypeGroup& group : list.groups) passSizes_.push_back(group.entries.size());
+  for (size_t g = 0; g < passSizes_.size(); ++g) {
+    const size_t n = passSizes_[g];
+    for (size_t i = 0; i < n; ++i) {
+      // Read through the list each time: a callback may add entries and move the storage.
+      const ListEntry e = list.groups[g].entries[i];
+      if (e.behaviour && e.started) fn(*e.behaviour);
+    }
   }
 }
 
@@ -296,7 +320,7 @@ void World::runPendingStarts() {
       if (!b) continue;
       b->startQueued_ = false;
       if (b->started_ || !b->live_) continue;
-      b->started_ = true;
+      markStarted(*b);
       if (b->type().callbacks & kCbStart) b->start();
     }
   }
@@ -309,6 +333,7 @@ void World::detach(GameObject& go) {
   if (t.parent_) {
     eraseOne(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    t.markWorldDirty();
   } else {
     eraseOne(roots_, &go);
   }

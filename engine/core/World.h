@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -126,12 +127,31 @@ class World {
 
   enum ListId { kListFixed, kListUpdate, kListLate, kListGui, kListCount };
 
+  // The behaviours one callback visits, grouped by concrete type (groups in the order their
+  // type first joined), so a pass calls one override many times in a row and reads only this
+  // list and the objects it calls. Leavers leave a hole, closed at the end of the frame.
+  struct ListEntry {
+    Behaviour* behaviour;  ///< null for a hole
+    bool started;          ///< a copy of the behaviour's own flag, so the walk skips without a look
+  };
+  struct TypeGroup {
+    const ComponentType* type;
+    std::vector<ListEntry> entries;
+    size_t holes = 0;
+  };
+  struct UpdateList {
+    std::vector<TypeGroup> groups;
+    std::unordered_map<const ComponentType*, uint32_t> groupOf;
+    size_t live = 0;
+  };
+
   GameObject& makeObject(std::string name, Transform* parent);
   void refreshActivation(GameObject& object);
   void syncBehaviour(Behaviour& b);
   void syncComponents(GameObject& object);
   void addToLists(Behaviour& b);
   void removeFromLists(Behaviour& b);
+  void markStarted(Behaviour& b);
   void compactLists();
   template <class Fn>
   void forEachListed(ListId list, Fn fn);
@@ -155,8 +175,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::array<std::vector<GameObject*>, kTags.size()> tagged_;
-  std::array<std::vector<Behaviour*>, kListCount> lists_;
-  std::array<size_t, kListCount> holes_{};
+  std::array<UpdateList, kListCount> lists_;
+  std::vector<size_t> passSizes_;  ///< each group's size as the current pass began
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<ObjectId> pendingDestroy_;
   int buildDepth_ = 0;

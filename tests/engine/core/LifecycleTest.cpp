@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "tests/support/Harness.h"
 
@@ -107,6 +109,52 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrameBeforeItsFirstUpd
   EXPECT_EQ(take(), (Lines{"late.awake", "late.enable"})) << "no update in the frame it was added";
   h.frames(1, 0.02f);
   EXPECT_EQ(take(), (Lines{"late.start", "late.fixed", "late.update", "late.late"}));
+}
+
+TEST_F(LifecycleTest, BehaviourReEnabledDuringAPassWaitsForTheNextWhereverItsTypeComesInTheList) {
+  // The frame visits behaviours grouped by type; a behaviour enabled again by an earlier group
+  // must not slip into this pass because its own group comes later.
+  struct Enabler : Behaviour {
+    Behaviour* target = nullptr;
+    void update() override {
+      if (target && !target->enabled()) target->setEnabled(true);
+    }
+  };
+  auto& enabler = h.object("e").addComponent<Enabler>();
+  auto& first = h.object("a").addComponent<UpdateOnly>();
+  auto& again = h.object("b").addComponent<UpdateOnly>();
+  h.frames(1);
+  EXPECT_EQ(again.updates, 1);
+  again.setEnabled(false);
+  enabler.target = &again;
+  h.frames(1);
+  EXPECT_EQ(first.updates, 2);
+  EXPECT_EQ(again.updates, 1) << "enabled during the pass: no update in it";
+  h.frames(1);
+  EXPECT_EQ(again.updates, 2) << "started before, so no second start and an update next frame";
+  EXPECT_EQ(h.world().behaviourCount(kCbUpdate), 3u);
+}
+
+TEST_F(LifecycleTest, BehavioursOfOneTypeLeavingAndJoiningKeepEveryOtherVisitedOnce) {
+  // Holes left in a type's group during a pass are skipped and closed at the end of the frame;
+  // the slots of those that stay must still point at them afterwards.
+  std::vector<UpdateOnly*> all;
+  for (int i = 0; i < 6; ++i) all.push_back(&h.object("u" + std::to_string(i)).addComponent<UpdateOnly>());
+  h.frames(1);
+  all[1]->setEnabled(false);
+  h.world().destroy(all[3]->gameObject());
+  h.frames(1);
+  all[1]->setEnabled(true);
+  all[4]->setEnabled(false);
+  h.frames(1);
+  all[4]->setEnabled(true);
+  h.frames(1);
+  const int expected[] = {4, 3, 4, -1, 3, 4};
+  for (int i = 0; i < 6; ++i) {
+    if (i == 3) continue;
+    EXPECT_EQ(all[static_cast<size_t>(i)]->updates, expected[i]) << "u" << i;
+  }
+  EXPECT_EQ(h.world().behaviourCount(kCbUpdate), 5u);
 }
 
 TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameWithDisableThenDestroy) {

@@ -129,6 +129,43 @@ TEST_F(RoutineTest, ReactivationDoesNotResumeAStoppedRoutineAndARoutineMayStopIt
   EXPECT_EQ(h.world().scheduler().routineCount(), 0u);
 }
 
+TEST_F(RoutineTest, WaitUntilPollsOnceAFrameAndNoMoreOnceStopped) {
+  // The condition lives in the suspended routine; once the routine is stopped nothing may call it.
+  struct Poller : Behaviour {
+    int polls = 0;
+    bool open = false;
+    int stage = 0;
+    Routine run() {
+      co_await waitUntil([this] {
+        ++polls;
+        return open;
+      });
+      stage = 1;
+      co_await waitUntil([this] {
+        ++polls;
+        return false;
+      });
+      stage = 2;
+    }
+  };
+  auto& p = h.object("p").addComponent<Poller>();
+  RoutineId id = p.startRoutine(p.run());
+  h.frames(3);
+  EXPECT_EQ(p.polls, 3);
+  EXPECT_EQ(p.stage, 0);
+  p.open = true;
+  h.frames(1);
+  EXPECT_EQ(p.stage, 1);
+  EXPECT_EQ(p.polls, 4) << "the new wait is first polled in the next frame";
+  h.frames(2);
+  EXPECT_EQ(p.polls, 6);
+  p.stopRoutine(id);
+  h.frames(3);
+  EXPECT_EQ(p.polls, 6);
+  EXPECT_EQ(p.stage, 1);
+  EXPECT_EQ(h.world().scheduler().routineCount(), 0u);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsAnErrorLine) {
   w.gameObject().setActive(false);
   RoutineId id = w.startRoutine(w.frames(1));

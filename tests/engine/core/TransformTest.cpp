@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/Harness.h"
 
 namespace quench {
@@ -49,6 +51,56 @@ TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
   x.setParent(&a);  // a cycle: refused
   EXPECT_EQ(x.parent(), nullptr);
   EXPECT_TRUE(h.log().hasErrors());
+}
+
+// The world pose worked out from the local poses alone, walking up every time.
+Vector3 composedPosition(const Transform& t) {
+  Vector3 p = t.localPosition();
+  for (const Transform* a = t.parent(); a; a = a->parent())
+    p = a->localPosition() + a->localRotation() * Vector3::scale(a->localScale(), p);
+  return p;
+}
+
+TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
+  // The world pose is kept between reads; each change anywhere above a transform, read or not
+  // in between, must show in its next read and in its change count.
+  testing::Harness h;
+  Transform& root = h.object("root").transform();
+  Transform& mid = h.object("mid", &root.gameObject()).transform();
+  Transform& leaf = h.object("leaf", &mid.gameObject()).transform();
+  Transform& other = h.object("other").transform();
+  leaf.setLocalPosition({0, 0, 1});
+  mid.setLocalPosition({1, 0, 0});
+  other.setPosition({0, 5, 0});
+  struct Case {
+    const char* name;
+    void (*change)(Transform& root, Transform& mid, Transform& other);
+  };
+  const Case cases[] = {
+      {"root moves", [](Transform& r, Transform&, Transform&) { r.setPosition({3, 0, 0}); }},
+      {"root turns", [](Transform& r, Transform&, Transform&) { r.setEulerAngles({0, 90, 0}); }},
+      {"mid scales", [](Transform&, Transform& m, Transform&) { m.setLocalScale({2, 2, 2}); }},
+      {"mid turns", [](Transform&, Transform& m, Transform&) { m.rotate({30, 0, 0}); }},
+      {"mid moves to other, keeping its local pose",
+       [](Transform&, Transform& m, Transform& o) { m.setParent(&o, false); }},
+      {"other moves", [](Transform&, Transform&, Transform& o) { o.translate({0, 0, -2}); }},
+      {"mid back to root, keeping its world pose",
+       [](Transform& r, Transform& m, Transform&) { m.setParent(&r, true); }},
+  };
+  for (bool readBetween : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (readBetween ? ", read before" : ", not read before"));
+      if (readBetween) expectNear(leaf.position(), composedPosition(leaf));
+      const uint32_t before = leaf.worldChangeCount();
+      c.change(root, mid, other);
+      EXPECT_NE(leaf.worldChangeCount(), before);
+      expectNear(leaf.position(), composedPosition(leaf));
+      expectNear(leaf.lossyScale(), mid.lossyScale());
+    }
+  }
+  const uint32_t quiet = leaf.worldChangeCount();
+  other.setPosition({9, 9, 9});
+  EXPECT_EQ(leaf.worldChangeCount(), quiet) << "a change outside its line leaves it alone";
 }
 
 TEST(TransformTest, ChildrenByIndexNameAndSiblingOrder) {
