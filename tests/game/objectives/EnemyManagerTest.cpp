@@ -31,7 +31,13 @@ TEST_F(EnemyManagerTest, NoEnemyHidesTheInterfaceAtTheFirstScanAndSucceedsThreeS
 
 TEST_F(EnemyManagerTest, ActiveEnemiesHoldItAndAnInactiveLaterWaveDoesNotCount) {
   GameObject& first = enemy("Wave1Robot");
-  GameObject& later = enemy("Wave2Robot", false);
+  // The next wave waits switched off as a group: its robots are active themselves.
+  GameObject& later = h.object("Wave2");
+  later.setActive(false);
+  for (const char* name : {"Wave2RobotA", "Wave2RobotB"}) {
+    GameObject& r = h.object(name, &later);
+    r.setTag("Enemy");
+  }
   EnemyManager& m = manager();
   h.seconds(5, kDelta);
   EXPECT_FALSE(m.hasFired());
