@@ -399,8 +399,10 @@ def vehicle_selection():
                 components=[comp("MeshRenderer", mesh="Cube", color="#1c2541")]),
             obj("Turntable", position=[0, 0.1, 0], scale=[7.5, 0.2, 7.5],
                 components=[comp("MeshRenderer", mesh="Cylinder", color="#1f2a44")]),
+            # The ring's glow follows the saved "SelectedCar" (the first when it is not set).
             obj("Ring", position=[0, 0.22, 0], scale=[7.9, 0.05, 7.9],
-                components=[comp("MeshRenderer", mesh="Cylinder", color=ACTION, material="materials/menuGlow.json")]),
+                components=[comp("MeshRenderer", mesh="Cylinder", color=ACTION, material="materials/menuGlow.json"),
+                            comp("SelectedCar", mats=["materials/menuGlow.json", "materials/menuGlowBlue.json"])]),
             obj("BackWall", position=[0, 6, 14], scale=[60, 12, 1],
                 components=[comp("MeshRenderer", mesh="Cube", color="#0b132b")]),
             obj("Stripe", position=[0, 2, 13.4], scale=[60, 0.4, 0.1],
@@ -516,6 +518,7 @@ def story():
 
 def assets(write):
     write("materials/menuGlow.json", {"type": "material", "shader": "unlit", "color": "#ffffff"})
+    write("materials/menuGlowBlue.json", {"type": "material", "shader": "unlit", "color": "#4cc9f0"})
     text = lambda t, c, s: {"type": "texture", "recipe": "text", "text": t, "font": "fonts/DejaVuSansBold.json",
                             "size": s, "color": c, "padding": 6}
     write("textures/soundOn.json", text("\u266b ON", "#80ed99", 44))
