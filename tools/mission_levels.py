@@ -215,21 +215,30 @@ def level4(kit):
 
 
 def level5(kit):
-    """The ring road: the fire is at a depot far down the road. Take the truck, race there,
-    and fight the robots guarding it."""
+    """The ring road south: the fire is at a fuel depot far down the road. Take the truck, race
+    there, and fight the robots guarding it."""
     p = "/Levels/Level5/"
-    kids = [fire_group([2.5, 0, 175], [2.5, 3.5, 9], big=1.4), look(5, fog_end=230), ground("#6f8f4e", 420),
-            street("Road", [0, 0, 80], 320, width=12)]
-    for i, z in enumerate(range(-60, 221, 28)):
+    depot = -560
+    kids = [fire_group([2.5, 0, depot + 5], [2.5, 3.5, 9], big=1.4), look(5, fog_end=230),
+            obj("Ground", position=[0, -0.5, -280], scale=[70, 1, 720], components=[
+                comp("MeshRenderer", mesh="Cube", color="#6f8f4e"), comp("BoxCollider"),
+                comp("NavMeshSurface", walkable=True)]),
+            street("Road", [0, 0, -280], 700, width=12)]
+    for i, z in enumerate(range(depot + 20, 41, 28)):
         kids.append(tree("Tree%d" % i, [-14 - (i % 3) * 4, 0, z]))
         kids.append(tree("TreeR%d" % i, [16 + (i % 2) * 5, 0, z + 10], crown="#2f6b32"))
-        kids.append(lamp_post("Lamp%d" % i, [8.5, 0.1, z]))
-    kids += [shape("Depot", "Cube", [14, 3, 180], [12, 6, 16], material="materials/facade_rust2.json", solid=True),
-             shape("Tanker", "Capsule", [6, 1.6, 175], [2.6, 4, 2.6], color="#d0d3d4", rotation=[90, 0, 0], solid=True)]
-    spots = [[-4, 0, 150], [4, 0, 154], [0, 0, 160], [-6, 0, 166], [6, 0, 168], [-2, 0, 172], [3, 0, 182],
-             [-5, 0, 186]]
-    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=100) for i, pos in enumerate(spots, 1)]
-    kids.append(marker("Depot", [6, 0, 170], "Yellow"))
+        if i % 2 == 0:
+            kids.append(lamp_post("Lamp%d" % i, [8.5, 0.1, z]))
+    kids += [shape("Depot", "Cube", [14, 3, depot], [12, 6, 16], material="materials/facade_rust2.json", solid=True),
+             shape("Tanker", "Capsule", [6, 1.6, depot + 5], [2.6, 4, 2.6], color="#d0d3d4", rotation=[90, 0, 0],
+                   solid=True),
+             shape("Sign", "Cube", [-8, 2.5, 20], [4, 2, 0.2], color="#1e8449"),
+             fence("FenceL", [-10, 0, depot], 30, along="z"), fence("FenceR", [22, 0, depot - 12], 20, along="x")]
+    spots = [[-4, 0, depot + 30], [4, 0, depot + 26], [0, 0, depot + 20], [-6, 0, depot + 14], [6, 0, depot + 12],
+             [-2, 0, depot + 8], [3, 0, depot - 2], [-5, 0, depot - 6]]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=100, rotation=(0, 0, 0))
+             for i, pos in enumerate(spots, 1)]
+    kids.append(marker("Depot", [6, 0, depot + 10], "Yellow"))
     return kids
 
 
@@ -352,7 +361,7 @@ BUILDERS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5, 6: level6, 7:
 
 # Where the player starts in each level, local to its district, and which way it faces.
 SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 4: ([0, 0.05, -40], 0),
-          5: ([0, 0.05, -50], 0), 6: ([0, 0.05, -45], 0), 7: ([-10, 0.05, -8], 0), 8: ([0, 0.05, -8], 0),
+          5: ([0, 0.05, 20], 180), 6: ([0, 0.05, -45], 0), 7: ([-10, 0.05, -8], 0), 8: ([0, 0.05, -8], 0),
           9: ([0, 0.05, -30], 0), 10: ([0, 0.05, -45], 0)}
 
 

@@ -18,6 +18,10 @@
 #include "engine/ui/Button.h"
 #include "game/mission/UIScript.h"
 #include "game/objectives/Door.h"
+#include "packages/vehicle/VehicleController.h"
+#include "game/weapons/Gun.h"
+#include "game/weapons/RocketLauncher.h"
+#include "game/weapons/SnaiperRifle.h"
 #include "game/objectives/EnemyManagerWithPoint.h"
 #include "game/objectives/Key.h"
 #include "game/state/GameConstants.h"
@@ -47,6 +51,12 @@ float wrap(float degrees) {
   while (degrees > 180) degrees -= 360;
   while (degrees < -180) degrees += 360;
   return degrees;
+}
+
+vehicle::VehicleController* drivenCar(const World& w) {
+  for (vehicle::VehicleController* car : w.findComponents<vehicle::VehicleController>())
+    if (car->isActiveAndEnabled()) return car;
+  return nullptr;
 }
 
 bool isInside(const Transform* t, const Transform& root) {
@@ -110,6 +120,12 @@ void Autoplayer::setActivity(const std::string& activity, const std::string& det
 }
 
 void Autoplayer::play(World& w) {
+  // Once the mission has ended the run ends too, a moment later, with the dialog on screen.
+  if (activity_ == "won" || activity_ == "failed") {
+    endTimer_ += w.time().unscaledDeltaTime;
+    if (endTimer_ >= kEndPause) w.requestQuit();
+    return;
+  }
   UIScript* hud = UIScript::instanse.get();
   if (!hud) return;  // not a mission: nothing to play
 
@@ -127,6 +143,7 @@ void Autoplayer::play(World& w) {
     if (Button* ok = controlCalling(w, "BtnOk")) {
       setActivity("briefing", "objective read, OK");
       tap(*ok);
+      if (!GameConstants::isGameStarted) drove_ = false;
       startedAt_ = w.time().time;
     }
     return;
@@ -135,18 +152,25 @@ void Autoplayer::play(World& w) {
   if (!GameConstants::isGameStarted) return;  // the scene is still setting up
   GameObject* player = w.findWithTag("Player");
   Camera* camera = Camera::main(w);
-  if (!player || !camera) {
+  vehicle::VehicleController* car = drivenCar(w);
+  if (!car && (!player || !camera)) {
     releaseControls(w);
     return;
   }
 
   Target target;
-  if (!chooseTarget(w, player->transform().position(), target)) {
+  if (!chooseTarget(w, car ? car->transform().position() : player->transform().position(), target)) {
     releaseControls(w);
     setActivity("searching", "no enemy or fire in sight");
     return;
   }
   const bool isFire = target.goal == Goal::Fire, isEnemy = target.goal == Goal::Enemy;
+  {
+    const Vector3 at = car ? car->transform().position() : player->transform().position();
+    Vector3 off = target.aimPoint - at;
+    off.y = 0;
+    if (drive(w, at, target, off.length()) || !player || !camera) return;
+  }
   setActivity(isFire ? "extinguish" : isEnemy ? "fight" : "objective", target.why);
 
   const Vector3 me = player->transform().position();
@@ -167,6 +191,12 @@ void Autoplayer::play(World& w) {
   } else {
     stopWalking(w);
   }
+
+  size_t grouped = 0;
+  if (isEnemy)
+    for (GameObject* e : w.findAllWithTag("Enemy"))
+      if ((e->transform().position() - target.transform->position()).length() < 6) ++grouped;
+  if (isEnemy && handleWeapons(w, target, distance, grouped)) return;
 
   const bool shoot = isEnemy && aimed && visible && distance <= range * 1.2f;
   const bool spray = isFire && aimed && distance <= range * 1.5f;
@@ -227,6 +257,106 @@ bool Autoplayer::chooseTarget(const World& w, const Vector3& from, Target& out) 
     out.transform = &enemy->transform();
     out.aimPoint = enemy->transform().position() + Vector3::up() * 1.4f;
     out.why = "target " + enemy->name();
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// What the player sees of the weapon in hand: which one it is and its rounds (the HUD's count).
+struct Arms {
+  int slot = 0;  ///< 1 gun, 2 rifle, 3 launcher; 0 none in hand
+  int loaded = 0, spare = 0;
+};
+
+Arms weaponInHand(const World& w) {
+  Arms a;
+  auto take = [&](auto* weapon, int slot) {
+    if (a.slot || !weapon || !weapon->isActiveAndEnabled()) return;
+    a.slot = slot;
+    a.loaded = weapon->curAmmo;
+    a.spare = weapon->inventoryAmmo;
+  };
+  for (Gun* g : w.findComponents<Gun>()) take(g, 1);
+  for (SnaiperRifle* r : w.findComponents<SnaiperRifle>()) take(r, 2);
+  for (RocketLauncher* l : w.findComponents<RocketLauncher>()) take(l, 3);
+  return a;
+}
+
+}  // namespace
+
+bool Autoplayer::drive(World& w, const Vector3& robotAt, const Target& target, float distance) {
+  vehicleTimer_ -= w.time().unscaledDeltaTime;
+  vehicle::VehicleController* car = drivenCar(w);
+  Button* swap = controlCalling(w, "Change_Player");
+  if (!car) {
+    // On foot: a target far enough off is worth the drive, when the vehicle control is there.
+    if (distance > driveFrom && swap && vehicleTimer_ <= 0 && !drove_) {
+      drove_ = true;  // one ride a mission: the vehicle form goes there and back once
+      setActivity("drive", "to " + target.transform->gameObject().name());
+      releaseControls(w);
+      tap(*swap);
+      vehicleTimer_ = 2;
+      return true;
+    }
+    return false;
+  }
+  Vector3 at = car->transform().position();
+  Vector3 off = target.aimPoint - at;
+  off.y = 0;
+  if (off.length() < getOutAt) {
+    if (vehicleTimer_ > 0 || !swap) return true;
+    setActivity("on foot", "out of the vehicle near " + target.transform->gameObject().name());
+    stopWalking(w);
+    tap(*swap);
+    vehicleTimer_ = 2;
+    return true;
+  }
+  // Along the streets to the target, steering toward the next corner of the path.
+  Vector3 next = target.aimPoint;
+  if (const auto* nav = w.findSystem<NavigationSystem>()) {
+    const auto path = nav->calculatePath(at, target.aimPoint);
+    for (size_t i = 1; i < path.size(); ++i) {
+      Vector3 d = path[i] - at;
+      d.y = 0;
+      if (d.length() > 6) {
+        next = path[i];
+        break;
+      }
+    }
+  }
+  Vector3 want = next - at;
+  want.y = 0;
+  const float turn = wrap(yawOf(want) - yawOf(car->transform().forward()));
+  setAxis(w, "Horizontal", std::clamp(turn / 25.0f, -1.0f, 1.0f));
+  setAxis(w, "Vertical", std::fabs(turn) > 60 ? 0.3f : car->forwardSpeed() > 18 ? 0.2f : 1.0f);
+  (void)robotAt;
+  (void)distance;
+  return true;
+}
+
+bool Autoplayer::handleWeapons(World& w, const Target& /*target*/, float distance, size_t grouped) {
+  weaponTimer_ -= w.time().unscaledDeltaTime;
+  if (weaponTimer_ > 0) return false;
+  const Arms arms = weaponInHand(w);
+  if (!arms.slot) return false;
+  Button* reload = controlCalling(w, "Reload");
+  Button* next = controlCalling(w, "Switch");
+  if (arms.loaded == 0 && arms.spare > 0 && reload) {
+    setActivity("reload", "weapon " + std::to_string(arms.slot));
+    tap(*reload);
+    weaponTimer_ = 1.0f;
+    return true;
+  }
+  // The weapon for the moment: the launcher into a group standing clear of the player, the
+  // rifle for a far target, the gun for the rest; and any weapon with rounds over an empty one.
+  int want = grouped >= 2 && distance > 10 ? 3 : distance > 24 ? 2 : 1;
+  if (arms.loaded == 0 && arms.spare == 0) want = arms.slot % 3 + 1;
+  if (want != arms.slot && next) {
+    setActivity("switch", "to weapon " + std::to_string(arms.slot % 3 + 1));
+    tap(*next);
+    weaponTimer_ = want == arms.slot % 3 + 1 ? 0.6f : 0.1f;
     return true;
   }
   return false;

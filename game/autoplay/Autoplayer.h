@@ -6,6 +6,8 @@
 // missions' balance and a demo mode, not a cheat: it never calls the game's operations, and
 // everything it does goes through the player's own controls.
 //
+// When the mission has ended (won or failed) it ends the run, a moment later.
+//
 // It can write what it does as a script (`frames`, `axis`, `press`, `release`, `click`), which
 // replays the same run on the same seed.
 #include <ostream>
@@ -26,6 +28,8 @@ namespace quench::game {
 class Autoplayer {
  public:
   float engageRange = 28;     ///< (m) how close it walks to an enemy before it stands and shoots
+  float driveFrom = 70;       ///< (m) a target this far off is driven to, where the vehicle serves
+  float getOutAt = 32;        ///< (m) it leaves the vehicle this close to the target
   float keepAway = 17;        ///< (m) it backs off from an enemy closer than this (their guns' reach)
   float hoseRange = 6;        ///< (m) how close it walks to the fire before it sprays
   float aimTolerance = 2.5f;  ///< (degrees) of aim error under which it pulls the trigger
@@ -60,6 +64,11 @@ class Autoplayer {
   void walkToward(World& world, const Transform& player, const Camera& camera, const Vector3& destination);
   void stopWalking(World& world);
   bool canSee(const World& world, const Camera& camera, const Target& target) const;
+  // Takes the vehicle for a far target and gets out near it; true while driving.
+  bool drive(World& world, const Vector3& me, const Target& target, float distance);
+  // Reloads an empty weapon, switches away from one with nothing left, and takes the launcher
+  // for a group or the rifle for a far target. True while it is busy with that this frame.
+  bool handleWeapons(World& world, const Target& target, float distance, size_t enemiesNearTarget);
   // Holds or lifts the on-screen control calling `method`.
   void hold(World& world, const char* method, bool down);
   void tap(Button& control);
@@ -72,7 +81,12 @@ class Autoplayer {
   bool fireHeld_ = false;
   bool hoseHeld_ = false;
   float tapTimer_ = 0;
+  float weaponTimer_ = 0;
+  float vehicleTimer_ = 0;
+  bool drove_ = false;  ///< (s) until it may touch the vehicle control again  ///< (s) until it may touch the weapon controls again
   double startedAt_ = 0;  ///< (s) game time when the briefing was closed
+  static constexpr float kEndPause = 1.5f;  ///< (s) the end dialog shows before the run ends
+  float endTimer_ = 0;
   // Getting unstuck: where it stood a while ago, and a sidestep in progress.
   Vector3 lastCheckPosition_;
   float stuckTimer_ = 0;
