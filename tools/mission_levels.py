@@ -200,7 +200,7 @@ def level4(kit):
     kids += avenue("Office", ["concrete", "rust", "concrete"], -60, 60, x_side=16, step=20,
                    heights=(14, 8, 18, 6, 12, 16))
     for i in range(10):
-        kids.append(crate("Rubble%d" % i, [(-1) ** i * (3 + i % 4), 0.6, -30 + i * 7], size=1.0 + (i % 3) * 0.4,
+        kids.append(crate("Rubble%d" % i, [(-1) ** i * (7 + i % 3), 0.6, -30 + i * 7], size=1.0 + (i % 3) * 0.4,
                           color="#6e6259"))
         kids.append(smoke("Smoke%d" % i, [(-1) ** i * 16, 6 + i % 3 * 3, -50 + i * 12], rate=5))
     kids += [barrier("Barrier%d" % i, [(-1) ** i * 3, 0, 6 + i * 9]) for i in range(6)]
@@ -255,8 +255,8 @@ def level6(kit):
                               "materials/facade_%s.json" % style, ["#5d4037", "#37474f", "#6d4c41"][i % 3]))
             kids.append(tree("Tree%d%s" % (i, "LR"[side > 0]), [side * 8.5, 0, z + 8], height=4.5, crown="#2e5e2a"))
     kids += [lamp_post("Lamp%d" % i, [7, 0.1, z], lit=True) for i, z in enumerate(range(-50, 71, 20))]
-    spots = [[-3, 0, 0], [3, 0, 6], [-4, 0, 14], [4, 0, 20], [0, 0, 26], [-5, 0, 32], [5, 0, 40], [-3, 0, 48],
-             [3, 0, 54], [0, 0, 62]]
+    spots = [[-3, 0, 0], [3, 0, 6], [-4, 0, 22], [4, 0, 28], [0, 0, 44], [-5, 0, 50], [5, 0, 62], [-3, 0, 68],
+             [3, 0, 80], [0, 0, 86]]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=110) for i, pos in enumerate(spots, 1)]
     kids.append(obj("FriendsHouse", position=[0, 0, 72], children=[
         marker("YellowMark", [0, 0, 0], "Yellow"),
@@ -269,16 +269,16 @@ def level6(kit):
 def level9(kit):
     """The factory yard: rivals torch the sheds from the far end; long sight lines for the rifle."""
     p = "/Levels/Level9/"
-    kids = [fire_group([0, 0, 96], [12, 6, 3], big=1.7, light_range=26), look(9, fog_end=220), ground("#6d6a62", 260),
-            street("YardRoad", [0, 0, 30], 160, width=14, markings=False)]
+    kids = [fire_group([0, 0, 96], [12, 6, 3], big=1.7, light_range=26), look(9, fog_end=220), ground("#6d6a62", 340),
+            street("YardRoad", [0, 0, 60], 220, width=14, markings=False)]
     for i, z in enumerate(range(-20, 101, 30)):
         for side in (-1, 1):
             kids.append(building("Shed%d%s" % (i, "LR"[side > 0]), [side * 24, 0, z], [18, 9, 24],
                                  ["rust", "concrete"][(i + side) % 2]))
     kids += [shape("Chimney%d" % i, "Cylinder", [30, 14, -10 + 40 * i], [2.5, 14, 2.5], color="#7b7d7d", solid=True)
              for i in range(3)]
-    kids += [crate("Crate%d" % i, [(-1) ** i * 6, 0.6, 10 + i * 6], color="#a0522d") for i in range(8)]
-    spots = [[x, 0, z] for z in (40, 55, 70, 85) for x in (-8, -3, 3, 8)][:14]
+    kids += [crate("Crate%d" % i, [(-1) ** i * 11, 0.6, 10 + i * 6], color="#a0522d") for i in range(8)]
+    spots = [[x, 0, z] for z in (40, 75, 110, 140) for x in (-8, -3, 3, 8)][:14]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=130) for i, pos in enumerate(spots, 1)]
     kids.append(box("BurningShed", [0, 4, 102], [16, 8, 8], "#6e2c00"))
     kids.append(marker("Sheds", [0, 0, 88], "Red"))
@@ -344,14 +344,16 @@ def level7(kit):
 def level10(kit):
     """The tower at night: the rivals' last stand round a burning high-rise downtown."""
     p = "/Levels/Level10/"
-    kids = [fire_group([0, 0, 59.8], [12, 8, 2.5], big=2.0, light_range=34), look(10, fog_end=200), ground("#2f3236", 220),
-            street("Boulevard", [0, 0, 10], 180, width=14), street("Cross", [0, 0, 30], 120, along="x", width=12)]
+    kids = [fire_group([0, 0, 59.8], [12, 8, 2.5], big=2.0, light_range=34), look(10, fog_end=200), ground("#2f3236", 340),
+            street("Boulevard", [0, 0, 40], 260, width=14), street("Cross", [0, 0, 30], 120, along="x", width=12)]
     kids += avenue("Tower", ["glass", "concrete", "teal", "glass"], -60, 90, x_side=18, step=22,
                    heights=(24, 30, 18, 36, 22, 28))
     kids.append(building("BurningTower", [0, 0, 68], [14, 40, 14], "glass"))
     kids += street_props("", -60, 80, lit=True, cars=("#7d3c98", "#17a589", "#cb4335"), clear_of=60)
-    spots = [[x, 0, z] for z in (0, 14, 28, 42) for x in (-9, -3, 3, 9)]
-    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=150) for i, pos in enumerate(spots, 1)]
+    kids += [building("FarTower%d" % i, [(-1) ** i * 24, 0, 110 + (i // 2) * 24], [12, 26, 20], "glass") for i in range(4)]
+    # Four squads down the boulevard: they come on one after another.
+    spots = [[x, 0, z] for z in (15, 55, 100, 145) for x in (-9, -3, 3, 9)]
+    kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=120) for i, pos in enumerate(spots, 1)]
     kids.append(marker("TowerMark", [0, 0, 54], "Red"))
     return kids
 
@@ -366,8 +368,8 @@ SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 
 
 
 # How hard each level's robots hit back: points a shot and seconds between shots, per gun.
-DIFFICULTY = {1: (2, 0.6), 2: (1, 1.1), 3: (1, 1.0), 4: (1, 0.9), 5: (1, 0.9), 6: (1, 0.8), 7: (1, 0.8),
-              8: (1, 0.75), 9: (1, 0.7), 10: (1, 0.65)}
+DIFFICULTY = {1: (2, 0.6), 2: (1, 1.1), 3: (1, 1.1), 4: (1, 1.2), 5: (1, 1.2), 6: (1, 1.6), 7: (1, 1.3),
+              8: (1, 1.3), 9: (1, 1.2), 10: (1, 1.8)}
 
 
 class _LevelRobots:

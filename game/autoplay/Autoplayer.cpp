@@ -143,8 +143,10 @@ void Autoplayer::play(World& w) {
     if (Button* ok = controlCalling(w, "BtnOk")) {
       setActivity("briefing", "objective read, OK");
       tap(*ok);
-      if (!GameConstants::isGameStarted) drove_ = false;
-      startedAt_ = w.time().time;
+      if (!GameConstants::isGameStarted) {  // the briefing: the mission starts now
+        drove_ = false;
+        startedAt_ = w.time().time;
+      }
     }
     return;
   }
@@ -199,7 +201,8 @@ void Autoplayer::play(World& w) {
   if (isEnemy && handleWeapons(w, target, distance, grouped)) return;
 
   const bool shoot = isEnemy && aimed && visible && distance <= range * 1.2f;
-  const bool spray = isFire && aimed && distance <= range * 1.5f;
+  // The jet carries well past the spot it walks to; from there on, if it sees the fire, it sprays.
+  const bool spray = isFire && aimed && visible && distance <= range * 2;
   // The fire control shoots once per press, so it is tapped as a player hammers it; the
   // hose sprays while held.
   tapTimer_ -= w.time().unscaledDeltaTime;
@@ -294,6 +297,7 @@ bool Autoplayer::drive(World& w, const Vector3& robotAt, const Target& target, f
     // On foot: a target far enough off is worth the drive, when the vehicle control is there.
     if (distance > driveFrom && swap && vehicleTimer_ <= 0 && !drove_) {
       drove_ = true;  // one ride a mission: the vehicle form goes there and back once
+      carStuck_ = -2;  // the car drops in a moment later
       setActivity("drive", "to " + target.transform->gameObject().name());
       releaseControls(w);
       tap(*swap);
@@ -305,9 +309,12 @@ bool Autoplayer::drive(World& w, const Vector3& robotAt, const Target& target, f
   Vector3 at = car->transform().position();
   Vector3 off = target.aimPoint - at;
   off.y = 0;
-  if (off.length() < getOutAt) {
+  // A car that does not get going (wedged on a wreck, against a wall) is left for the feet.
+  carStuck_ = std::fabs(car->forwardSpeed()) < 0.5f ? carStuck_ + w.time().unscaledDeltaTime : 0;
+  if (off.length() < getOutAt || carStuck_ > 3) {
     if (vehicleTimer_ > 0 || !swap) return true;
-    setActivity("on foot", "out of the vehicle near " + target.transform->gameObject().name());
+    setActivity("on foot", carStuck_ > 3 ? "the vehicle is stuck" : "out of the vehicle near " + target.transform->gameObject().name());
+    carStuck_ = 0;
     stopWalking(w);
     tap(*swap);
     vehicleTimer_ = 2;
@@ -404,15 +411,18 @@ void Autoplayer::walkToward(World& w, const Transform& player, const Camera& cam
     Vector3 moved = me - lastCheckPosition_;
     moved.y = 0;
     if (moved.length() < 0.5f && sidestepTimer_ <= 0) {
-      sidestepTimer_ = 1.0f;
-      sidestepSign_ = -sidestepSign_;
+      // Round whatever is in the way: to one side twice, then to the other.
+      sidestepTimer_ = 1.4f;
+      if (++sidesteps_ % 2 == 0) sidestepSign_ = -sidestepSign_;
     }
     lastCheckPosition_ = me;
     stuckTimer_ = 0;
   }
   if (sidestepTimer_ > 0) {
     sidestepTimer_ -= dt;
-    dir = (dir + Vector3::cross(Vector3::up(), dir) * (1.5f * sidestepSign_)).normalized();
+    // Every third try backs off first: something caught between two obstacles gets out that way.
+    const float back = sidesteps_ % 3 == 0 && sidestepTimer_ > 0.8f ? -1.0f : 0.3f;
+    dir = (dir * back + Vector3::cross(Vector3::up(), dir) * sidestepSign_).normalized();
   }
 
   // The stick is read relative to where the camera looks.

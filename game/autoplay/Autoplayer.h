@@ -83,7 +83,8 @@ class Autoplayer {
   float tapTimer_ = 0;
   float weaponTimer_ = 0;
   float vehicleTimer_ = 0;
-  bool drove_ = false;  ///< (s) until it may touch the vehicle control again  ///< (s) until it may touch the weapon controls again
+  bool drove_ = false;
+  float carStuck_ = 0;  ///< (s) the driven car has stood still  ///< (s) until it may touch the vehicle control again  ///< (s) until it may touch the weapon controls again
   double startedAt_ = 0;  ///< (s) game time when the briefing was closed
   static constexpr float kEndPause = 1.5f;  ///< (s) the end dialog shows before the run ends
   float endTimer_ = 0;
@@ -92,6 +93,7 @@ class Autoplayer {
   float stuckTimer_ = 0;
   float sidestepTimer_ = 0;
   float sidestepSign_ = 1;
+  int sidesteps_ = 0;
 
   std::ostream* record_ = nullptr;
   long calls_ = 0;         ///< frames seen so far
