@@ -319,8 +319,9 @@ def level7(kit):
              for i in range(4)]
     kids += [shape("Tower%d" % i, "Cube", [(-1) ** i * 28, 5, -13 + (i // 2) * 76], [3, 10, 3], color="#6b6e69",
                    solid=True) for i in range(4)]
-    spots = [[x, 0, z] for z in (12, 24, 36, 48) for x in (-9, 0, 9)]
-    kids += [kit.robot("Guard%d" % i, p + "Guard%d" % i, pos, health=110) for i, pos in enumerate(spots, 1)]
+    # The guards hold the yard in three lines toward the gate.
+    spots = [[x, 0, z] for z in (28, 44, 60) for x in (-12, -4, 4, 12)]
+    kids += [kit.robot("Guard%d" % i, p + "Guard%d" % i, pos, health=90) for i, pos in enumerate(spots, 1)]
     kids.append(obj("Key", position=[0, 0.8, 40], active=False, components=[
         comp("BoxCollider", isTrigger=True, size=[1.5, 1.6, 1.5]), comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("Key"), comp("MiniMapMarker", color="Yellow"), comp("rotate")], children=[
@@ -368,7 +369,7 @@ SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 
 
 
 # How hard each level's robots hit back: points a shot and seconds between shots, per gun.
-DIFFICULTY = {1: (2, 0.6), 2: (1, 1.1), 3: (1, 1.1), 4: (1, 1.2), 5: (1, 1.2), 6: (1, 1.6), 7: (1, 1.3),
+DIFFICULTY = {1: (2, 0.6), 2: (1, 1.1), 3: (1, 1.1), 4: (1, 1.2), 5: (1, 1.2), 6: (1, 1.6), 7: (1, 2.0),
               8: (1, 1.3), 9: (1, 1.2), 10: (1, 1.8)}
 
 

@@ -320,20 +320,9 @@ bool Autoplayer::drive(World& w, const Vector3& robotAt, const Target& target, f
     vehicleTimer_ = 2;
     return true;
   }
-  // Along the streets to the target, steering toward the next corner of the path.
-  Vector3 next = target.aimPoint;
-  if (const auto* nav = w.findSystem<NavigationSystem>()) {
-    const auto path = nav->calculatePath(at, target.aimPoint);
-    for (size_t i = 1; i < path.size(); ++i) {
-      Vector3 d = path[i] - at;
-      d.y = 0;
-      if (d.length() > 6) {
-        next = path[i];
-        break;
-      }
-    }
-  }
-  Vector3 want = next - at;
+  // Straight at the target: the corners of a path laid out for walkers round every tree and
+  // lamp, and a car chasing them swerves off the road.
+  Vector3 want = target.aimPoint - at;
   want.y = 0;
   const float turn = wrap(yawOf(want) - yawOf(car->transform().forward()));
   setAxis(w, "Horizontal", std::clamp(turn / 25.0f, -1.0f, 1.0f));
