@@ -86,6 +86,8 @@ void installGame(const GameOptions& game) {
       }
     }
     Application::addFrameHook([autoplayer, recording](World& world) { autoplayer->beforeFrame(world); });
+    Application::addStartupHook(
+        [autoplayer](const LaunchOptions& options, World&) { autoplayer->setEndsRun(!options.script); });
   }
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);

@@ -123,8 +123,18 @@ void Autoplayer::play(World& w) {
   // Once the mission has ended the run ends too, a moment later, with the dialog on screen.
   if (activity_ == "won" || activity_ == "failed") {
     endTimer_ += w.time().unscaledDeltaTime;
-    if (endTimer_ >= kEndPause) w.requestQuit();
-    return;
+    if (!endsRun_) {
+      // Playing on through the menus (a script drives them): wait for the next mission.
+      if (UIScript::instanse) return;
+      activity_.clear();
+      endTimer_ = 0;
+      newMission_ = true;
+    } else if (endTimer_ >= kEndPause) {
+      w.requestQuit();
+      return;
+    } else {
+      return;
+    }
   }
   UIScript* hud = UIScript::instanse.get();
   if (!hud) return;  // not a mission: nothing to play
@@ -143,7 +153,8 @@ void Autoplayer::play(World& w) {
     if (Button* ok = controlCalling(w, "BtnOk")) {
       setActivity("briefing", "objective read, OK");
       tap(*ok);
-      if (!GameConstants::isGameStarted) {  // the briefing: the mission starts now
+      if (!GameConstants::isGameStarted || newMission_) {  // the briefing: the mission starts now
+        newMission_ = false;
         drove_ = false;
         startedAt_ = w.time().time;
       }

@@ -6,7 +6,8 @@
 // missions' balance and a demo mode, not a cheat: it never calls the game's operations, and
 // everything it does goes through the player's own controls.
 //
-// When the mission has ended (won or failed) it ends the run, a moment later.
+// When the mission has ended (won or failed) it ends the run, a moment later; with a script
+// leading through the menus it waits for the next mission instead.
 //
 // It can write what it does as a script (`frames`, `axis`, `press`, `release`, `click`), which
 // replays the same run on the same seed.
@@ -39,6 +40,9 @@ class Autoplayer {
   // Looks and feeds the input of the next frame.
   void beforeFrame(World& world);
 
+  // Whether the run ends with the first mission that ends (the default), or it waits for the
+  // next mission to start (a script leads through the menus in between).
+  void setEndsRun(bool ends) { endsRun_ = ends; }
   // Writes every input it feeds to `out` as script lines (nullptr: stops writing).
   void recordTo(std::ostream* out) { record_ = out; }
 
@@ -88,6 +92,8 @@ class Autoplayer {
   double startedAt_ = 0;  ///< (s) game time when the briefing was closed
   static constexpr float kEndPause = 1.5f;  ///< (s) the end dialog shows before the run ends
   float endTimer_ = 0;
+  bool endsRun_ = true;
+  bool newMission_ = false;  ///< a mission ended and the next one's briefing is still to come
   // Getting unstuck: where it stood a while ago, and a sidestep in progress.
   Vector3 lastCheckPosition_;
   float stuckTimer_ = 0;
