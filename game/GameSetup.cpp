@@ -71,7 +71,18 @@ bool GameOptions::parseFlag(int argc, char** argv, int& i, std::string& error) {
   return false;
 }
 
+std::string checkLaunchOptions(const LaunchOptions& options) {
+  if (options.level && (*options.level < 1 || *options.level > GameConstants::kLevelCount))
+    return "--level " + std::to_string(*options.level) + " is not a mission; give one from 1 to " +
+           std::to_string(GameConstants::kLevelCount);
+  if (options.robot && (*options.robot < 1 || *options.robot > kRobotSkins))
+    return "--robot " + std::to_string(*options.robot) + " is not a robot skin; give one from 1 to " +
+           std::to_string(kRobotSkins);
+  return "";
+}
+
 void installGame(const GameOptions& game) {
+  Application::addOptionCheck(&checkLaunchOptions);
   const bool sound = game.sound;
   if (game.autoplay) {
     auto autoplayer = std::make_shared<Autoplayer>();
@@ -109,14 +120,8 @@ void installGame(const GameOptions& game) {
       platform.storeHost = store.host;
       world.addSystem<Platform>(world, platform);
     }
-    if (options.level) {
-      if (*options.level < 1 || *options.level > GameConstants::kLevelCount) {
-        Log::error("--level " + std::to_string(*options.level) + " is not a mission; choose 1 to 10. Playing level " +
-                   std::to_string(GameConstants::currentLevel) + ".");
-      } else {
-        GameConstants::currentLevel = *options.level;
-      }
-    }
+    // In range: checkLaunchOptions refused the run otherwise.
+    if (options.level) GameConstants::currentLevel = *options.level;
     if (options.robot) GameConstants::currentRobot = *options.robot;
   });
   // The kit's scene controller hands the player's death to the mission HUD.

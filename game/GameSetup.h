@@ -3,6 +3,7 @@
 
 namespace quench {
 class World;
+struct LaunchOptions;
 }
 
 namespace quench::game {
@@ -26,5 +27,11 @@ struct GameOptions {
   static const char* usage();
 };
 void installGame(const GameOptions& options);
+
+// The robot skins the mission scene carries (GamePlayScript.playerTextures); --robot picks one.
+inline constexpr int kRobotSkins = 4;
+// --level outside 1..10 or --robot outside 1..kRobotSkins: the message that refuses the run
+// (exit status 2); empty when they are fine. installGame registers it with the application.
+std::string checkLaunchOptions(const LaunchOptions& options);
 
 }  // namespace quench::game

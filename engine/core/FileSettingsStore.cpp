@@ -213,8 +213,8 @@ void FileSettingsStore::commit(std::string_view what) {
   const std::string failHead = "Could not save the setting \"" + std::string(what) + "\" to " +
                                quoted(path_) + ": ";
   const std::string failTail =
-      ". The value is kept for this session only; free some disk space or check that the "
-      "folder is writable.";
+      ". The value is kept in memory and goes to disk with the next save that succeeds; free "
+      "some disk space or check that the folder is writable.";
 
   auto failed = [&](const std::string& reason) {
     ++failedSaves_;

@@ -34,6 +34,7 @@ class FileSettingsStore final : public SettingsStore {
   void deleteKey(std::string_view key) override;
   std::map<std::string, int32_t> all() const override;
   int failedSaves() const override { return failedSaves_; }
+  size_t unsavedChanges() const override { return pending_.size(); }
 
   using Values = std::map<std::string, int32_t, std::less<>>;
   // Reads the text of a settings file into `out`; returns what is wrong with it, empty if

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +21,8 @@ class SettingsStore {
   // Saves that did not reach the disk since the store opened; a headless run ends with a
   // failure status when any did, so a lost save never passes unnoticed.
   virtual int failedSaves() const { return 0; }
+  // Changes held in memory only, since their save failed and no later one succeeded.
+  virtual size_t unsavedChanges() const { return 0; }
 };
 
 }  // namespace quench

@@ -75,6 +75,16 @@ void WindowedRunner::saveScreenshot(const std::filesystem::path& file) {
   Log::info("screenshot written to " + file.string());
 }
 
+void WindowedRunner::finish(World&) {
+  if (options_.screenshotFile.empty() || screenshotTaken_) return;
+  // The run ended (a script that ran out, a quit) before the frame the screenshot was due at.
+  Log::error("The run ended after " + std::to_string(frame_) + " frames, before frame " + std::to_string(lastFrame_) +
+             " where the screenshot " + options_.screenshotFile +
+             " was due, so none was written; ask for --frames " + std::to_string(frame_) +
+             " or fewer, or make the script run longer.");
+  exitCode_ = 1;
+}
+
 bool WindowedRunner::frame(World& world, float delta) {
   ++frame_;
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -122,7 +132,10 @@ bool WindowedRunner::frame(World& world, float delta) {
 
   if (takeShot) saveScreenshot(ScreenshotWriter::nextFileName(options_.dataDir));
   const bool last = lastFrame_ > 0 && frame_ >= lastFrame_;
-  if (last && !options_.screenshotFile.empty()) saveScreenshot(options_.screenshotFile);
+  if (last && !options_.screenshotFile.empty()) {
+    saveScreenshot(options_.screenshotFile);
+    screenshotTaken_ = true;
+  }
   window_->swap();
   stats_.add(static_cast<double>(SDL_GetPerformanceCounter() - start) * tick, renderer_->stats().drawCalls);
   return !last && !world.quitRequested();

@@ -43,6 +43,7 @@ class WindowedRunner final : public FrameRunner {
   bool frame(World& world, float delta) override;
   // 0, or 1 when a --screenshot could not be written.
   int exitCode() const override { return exitCode_; }
+  void finish(World& world) override;
   const FrameStats& stats() const { return stats_; }
 
   // Makes every run of Application without --headless use a window with these options
@@ -68,6 +69,7 @@ class WindowedRunner final : public FrameRunner {
   bool screenAwake_ = false;
   bool imguiInputReady_ = false;
   int exitCode_ = 0;
+  bool screenshotTaken_ = false;  ///< the --screenshot file's turn came (written or reported)
   Uint64 previous_ = 0;
 };
 

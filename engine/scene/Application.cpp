@@ -1,5 +1,6 @@
 #include "engine/scene/Application.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 struct Hooks {
   std::vector<Application::StartupHook> startup;
   std::vector<Application::FrameHook> beforeFrame;
+  std::vector<Application::OptionCheck> checks;
   Application::RunnerFactory windowed;
   LaunchOptions current;
 };
@@ -56,7 +58,9 @@ void Application::addFrameHook(FrameHook hook) { hooks().beforeFrame.push_back(s
 void Application::clearStartupHooks() {
   hooks().startup.clear();
   hooks().beforeFrame.clear();
+  hooks().checks.clear();
 }
+void Application::addOptionCheck(OptionCheck check) { hooks().checks.push_back(std::move(check)); }
 void Application::setWindowedRunner(RunnerFactory factory) { hooks().windowed = std::move(factory); }
 const LaunchOptions& Application::current() { return hooks().current; }
 
@@ -72,6 +76,14 @@ int Application::checkScenes() {
 }
 
 int Application::run() {
+  // Flags the game gives a meaning to are refused as the command line's own bad flags are,
+  // before anything is loaded or written.
+  for (auto& check : std::vector<OptionCheck>(hooks().checks)) {
+    if (std::string problem = check(options_); !problem.empty()) {
+      Log::error(problem + "; see quench --help");
+      return 2;
+    }
+  }
   if (options_.checkScenes) return checkScenes();
 
   std::filesystem::path data;
@@ -161,15 +173,26 @@ int Application::run() {
     while (frame(options_.delta)) {
     }
   }
+  runner->finish(world);
 
+  int status = runner->exitCode();
   if (options_.dumpState) {
     std::string error;
     if (!StateDump::write(world, *options_.dumpState, error)) {
       Log::error(error);
-      return 1;
+      status = 1;
     }
   }
-  return runner->exitCode();
+  // A save that did not reach the disk must not pass for a good run.
+  if (const int failed = world.settings().failedSaves(); failed > 0) {
+    const size_t unsaved = world.settings().unsavedChanges();
+    Log::error(std::to_string(failed) + (failed == 1 ? " save" : " saves") + " failed during this run (see above); " +
+               (unsaved > 0 ? std::to_string(unsaved) + " changed " + (unsaved == 1 ? "setting is" : "settings are") +
+                                  " not on disk and will be lost"
+                            : "a later save carried their changes to disk"));
+    status = std::max(status, 1);
+  }
+  return status;
 }
 
 }  // namespace quench

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/FrameRunner.h"
 #include "engine/scene/LaunchOptions.h"
@@ -22,18 +23,23 @@ class Application {
   // Runs before every frame, at the point where a script's commands run: a driver that plays
   // as a player would (the autoplayer) feeds its input here.
   using FrameHook = std::function<void(World& world)>;
+  // Checks flags whose range only the game knows (--level, --robot): an error text (one line,
+  // naming the flag, the value and what it may be) or empty when they are fine.
+  using OptionCheck = std::function<std::string(const LaunchOptions& options)>;
 
   static constexpr long kDefaultHeadlessFrames = 600;  ///< without --frames or --script
 
   explicit Application(LaunchOptions options) : options_(std::move(options)) {}
 
-  // The exit status: 0 done, 1 the data folder or the dump could not be written, 2 bad scene
-  // data, a bad script line or an unknown scene. Messages go to the log (and standard error).
+  // The exit status: 0 done, 1 the data folder, a save, the dump or a screenshot could not be
+  // written, 2 a bad flag, bad scene data, a bad script line or an unknown scene. Messages go to
+  // the log (and standard error).
   int run();
 
   static void addStartupHook(StartupHook hook);
   static void addFrameHook(FrameHook hook);
-  // Forgets the startup and frame hooks (tests).
+  static void addOptionCheck(OptionCheck check);
+  // Forgets the startup and frame hooks and the option checks (tests).
   static void clearStartupHooks();
   static void setWindowedRunner(RunnerFactory factory);
   // The options of the run in progress (defaults outside a run).

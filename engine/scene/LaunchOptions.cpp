@@ -1,5 +1,7 @@
 #include "engine/scene/LaunchOptions.h"
 
+#include "engine/scene/FrameDelta.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -75,8 +77,8 @@ const std::vector<Flag>& flags() {
        }},
       {"--delta", "SECONDS", "frame delta of headless runs (default 1/60)", [](LaunchOptions& o, const std::string& v) {
          double d = 0;
-         if (!parseNumber(v, d) || !std::isfinite(d) || d <= 0 || d > 1.0 / 3.0 + 1e-9)
-           return "--delta needs seconds above 0 and at most 1/3 (longer frames are clamped), got '" + v + "'";
+         if (!parseNumber(v, d) || !std::isfinite(d) || !FrameDelta::valid(d))
+           return "--delta needs " + FrameDelta::range() + ", got '" + v + "'";
          o.delta = static_cast<float>(d);
          return std::string();
        }},

@@ -3,10 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
 #include "engine/assets/DataError.h"
+#include "engine/core/DataFile.h"
+#include "engine/core/StrictJson.h"
+#include "engine/scene/FrameDelta.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/scene/FieldCodec.h"
 
@@ -35,6 +40,11 @@ bool parseLong(std::string_view s, long& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A double that converts to a float without leaving its range (that conversion is undefined).
+bool fitsFloat(double d) { return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+
+constexpr double kMaxWait = 86400;  ///< (s) the longest `seconds` wait
+
 bool parseDouble(std::string_view s, double& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
@@ -43,9 +53,14 @@ bool parseDouble(std::string_view s, double& out) {
 }  // namespace
 
 Script Script::load(const std::filesystem::path& file, AssetDatabase* assets) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError(file.string(), 0, "cannot read the script; check the path");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  const DataFile::Result read = DataFile::read(file, maxFileBytes, text);
+  if (!read) {
+    const std::string advice = read.status == DataFile::Status::Missing || read.status == DataFile::Status::NotRegular
+                                   ? "; give the path of a script file"
+                                   : "";
+    throw ScriptError(file.string(), 0, "cannot read the script: " + read.problem + advice);
+  }
   return parse(text, file.string(), assets);
 }
 
@@ -96,9 +111,11 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       c.kind = isDelta ? ScriptCommand::Kind::Delta : ScriptCommand::Kind::Seconds;
       const char* usage = isDelta ? "delta SECONDS" : "seconds S";
       const auto n = needWord(usage);
-      if (!parseDouble(n, c.number) || c.number < 0 || (isDelta && c.number <= 0))
-        throw fail(std::string(cmd) + " needs a " + (isDelta ? "positive" : "non-negative") + " number of seconds, got \"" +
-                   std::string(n) + "\"");
+      // The same range as --delta; a wait is bounded so a script always ends.
+      if (isDelta && (!parseDouble(n, c.number) || !FrameDelta::valid(c.number)))
+        throw fail("delta needs " + FrameDelta::range() + ", got \"" + std::string(n) + "\"");
+      if (!isDelta && (!parseDouble(n, c.number) || c.number < 0 || c.number > kMaxWait))
+        throw fail("seconds needs a number of seconds from 0 to 86400 (a day), got \"" + std::string(n) + "\"");
       noMore(usage);
     } else if (cmd == "click" || cmd == "press" || cmd == "release") {
       c.kind = cmd == "click" ? ScriptCommand::Kind::Click
@@ -128,12 +145,12 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       if (rest.empty() || lastSpace == std::string_view::npos) throw fail("missing argument; the command is: axis NAME VALUE");
       c.text = std::string(trim(rest.substr(0, lastSpace)));
       const std::string_view v = trim(rest.substr(lastSpace));
-      if (!parseDouble(v, c.number)) throw fail("axis needs a number, got \"" + std::string(v) + "\"");
+      if (!parseDouble(v, c.number) || !fitsFloat(c.number)) throw fail("axis needs a number, got \"" + std::string(v) + "\"");
     } else if (cmd == "pointer") {
       c.kind = ScriptCommand::Kind::Pointer;
       double x = 0, y = 0;
       const auto xs = needWord("pointer X Y"), ys = needWord("pointer X Y");
-      if (!parseDouble(xs, x) || !parseDouble(ys, y))
+      if (!parseDouble(xs, x) || !parseDouble(ys, y) || !fitsFloat(x) || !fitsFloat(y))
         throw fail("pointer needs two numbers (px), got \"" + std::string(xs) + " " + std::string(ys) + "\"");
       c.point = {static_cast<float>(x), static_cast<float>(y)};
       noMore("pointer X Y");
@@ -163,7 +180,7 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
           c.arg = s;
         } else if (parseLong(rest, i) && i >= INT32_MIN && i <= INT32_MAX) {
           c.arg = static_cast<int>(i);
-        } else if (parseDouble(rest, d)) {
+        } else if (parseDouble(rest, d) && fitsFloat(d)) {
           c.arg = static_cast<float>(d);
         } else {
           throw fail("the argument \"" + std::string(rest) + "\" is not an int, a float, true/false or a \"quoted string\"");
@@ -181,11 +198,20 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       c.field = c.type->findField(field);
       if (!c.field) throw fail(c.type->name + " has no described field \"" + field + "\"");
       if (rest.empty()) throw fail("missing the value; the command is: set TYPE.FIELD VALUE (VALUE in JSON)");
+      StrictJson::Problem problem;
+      StrictJson::Limits limits;
+      limits.maxDepth = JsonReader::maxDocumentDepth;
+      std::optional<nlohmann::json> value = StrictJson::parse(rest, limits, problem);
+      if (!value) {
+        std::string shown(rest.substr(0, 40));
+        if (rest.size() > 40) shown += "...";
+        const bool syntax = problem.what.rfind("syntax error", 0) == 0;
+        throw fail("the value \"" + shown + "\" is not JSON (" + (syntax ? "" : problem.what + "; ") +
+                   "strings need double quotes)");
+      }
+      c.value = std::move(*value);
       try {
-        c.value = nlohmann::json::parse(rest.begin(), rest.end());
         FieldCodec::parse(c.field->ops, JsonReader(c.value, file), c.type->name + "." + field, assets, c.field);
-      } catch (const nlohmann::json::parse_error&) {
-        throw fail("the value \"" + std::string(rest) + "\" is not JSON (strings need double quotes)");
       } catch (const DataError& e) {
         throw fail(e.problem() + e.trail());
       }

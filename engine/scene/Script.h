@@ -1,8 +1,8 @@
 #pragma once
 // Scripts for headless runs and scenario tests: one command a line, '#' starts a comment line.
 //   frames N                run N frames
-//   seconds S               run frames until S more seconds of unscaled time have passed
-//   delta D                 the frame delta from now on (s)
+//   seconds S               run frames until S more seconds of unscaled time have passed (S up to a day)
+//   delta D                 the frame delta from now on (s), in the range --delta takes
 //   click PATH              tap the control on the object at PATH (down, up, click)
 //   press PATH / release PATH   finger down / up on it, for held controls
 //   key down|up NAME        a keyboard key ("space", "a", "escape", "f1", ...)
@@ -53,7 +53,9 @@ class Script {
  public:
   // Throws ScriptError naming `file` and the line. Asset values of `set` load through `assets`.
   static Script parse(std::string_view text, const std::string& file, AssetDatabase* assets);
+  // Only a regular file of at most maxFileBytes is read (a folder, a FIFO or a device is refused).
   static Script load(const std::filesystem::path& file, AssetDatabase* assets);
+  static constexpr size_t maxFileBytes = size_t{16} << 20;
 
   const std::string& file() const { return file_; }
   const std::vector<ScriptCommand>& commands() const { return commands_; }

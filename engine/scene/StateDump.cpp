@@ -1,5 +1,7 @@
 #include "engine/scene/StateDump.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -104,25 +106,10 @@ nlohmann::json StateDump::capture(World& world) {
 
 bool StateDump::write(World& world, const std::filesystem::path& file, std::string& error) {
   const std::string text = capture(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write the state dump " + tmp.string() + ": " + std::strerror(errno) + "; check that the folder exists";
-      return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write the state dump " + tmp.string() + " (disk full?)";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    error = "cannot move the state dump into place at " + file.string() + ": " + ec.message();
+  std::string reason;
+  // Written whole or not at all; through a link to its target; never over a device or a FIFO.
+  if (!AtomicFile::write(file, text, reason)) {
+    error = "cannot write the state dump " + file.string() + ": " + reason + "; check that the folder exists and is writable";
     return false;
   }
   return true;

@@ -32,12 +32,17 @@ def main():
     write("assets/scenes/build.json", '{"type": "buildList", "scenes": [{"name": "Start", "file": "scenes/start.json"}]}')
     write("assets/scenes/start.json", '{"type": "scene", "objects": [{"name": "A", "tag": "Nope"}]}')
     dump = os.path.join(work, "dump.json")
+    delta_tiny = write("delta-tiny.txt", "frames 1\ndelta 1e-50\nseconds 1\n")
+    delta_long = write("delta-long.txt", "delta 10\nframes 1\n")
+    set_huge = write("set-huge.txt", "frames 1\nset DemoCounter.step 1e400\n")
+    short_script = write("short.txt", "frames 2\n")
+    shot = os.path.join(work, "never.png")
 
     cases = [
         # (arguments, exit status, text expected in stderr (or stdout for status 0), one stderr line only)
         (["--fly"], 2, "quench: unknown flag '--fly'; see quench --help", True),
         (["--frames", "ten"], 2, "--frames needs a whole number of frames from 0 up, got 'ten'", True),
-        (["--delta", "-0.1"], 2, "--delta needs seconds above 0", True),
+        (["--delta", "-0.1"], 2, "--delta needs seconds from 0.0001 to 1/3", True),
         (["--level", "0"], 2, "--level needs a whole number from 1 up, got '0'", True),
         (["--scene"], 2, "--scene needs a value", True),
         (["--seed", "x", "--headless"], 2, "--seed needs a whole number", True),
@@ -53,7 +58,19 @@ def main():
         (["--headless", "--data-dir", data, "--scene", "Demo", "--script", late_script], 2, f"{late_script}:2: no object at the path \"/Canvas/Nowhere\"", True),
         (["--headless", "--data-dir", data, "--assets", assets], 2, "Cannot load scenes/start.json at /objects/0/tag: the tag \"Nope\" is not in the tag list", True),
         (["--headless", "--data-dir", data, "--scene", "Demo", "--frames", "3", "--dump-state", dump], 0, "", False),
+        # Flags and script lines are checked alike, and ranges only the game knows as the flags' own.
+        (["--delta", "1e-50"], 2, "--delta needs seconds from 0.0001 to 1/3", True),
+        (["--headless", "--data-dir", data, "--scene", "Demo", "--script", delta_tiny], 2, f"{delta_tiny}:2: delta needs seconds from 0.0001 to 1/3", True),
+        (["--headless", "--data-dir", data, "--scene", "Demo", "--script", delta_long], 2, f"{delta_long}:1: delta needs seconds from 0.0001 to 1/3", True),
+        (["--headless", "--data-dir", data, "--scene", "Demo", "--script", set_huge], 2, f"{set_huge}:2: the value \"1e400\" is not JSON (number overflow", True),
+        (["--headless", "--data-dir", data, "--scene", "Demo", "--script", work], 2, f"{work}:0: cannot read the script: it is a folder, not a regular file", True),
+        (["--headless", "--data-dir", data, "--level", "11"], 2, "--level 11 is not a mission; give one from 1 to 10; see quench --help", True),
+        (["--headless", "--data-dir", data, "--robot", "1000000"], 2, "--robot 1000000 is not a robot skin; give one from 1 to 4; see quench --help", True),
     ]
+    # A screenshot due after the script has ended is reported, not silently skipped.
+    if os.environ.get("DISPLAY"):
+        cases.append((["--data-dir", data, "--scene", "Demo", "--script", short_script, "--frames", "30", "--screenshot", shot],
+                      1, "before frame 30 where the screenshot", False))
     failures = []
     for args, status, text, one_line in cases:
         run = subprocess.run([quench, *args], cwd=work, capture_output=True, text=True, timeout=300)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/World.h"
@@ -80,6 +82,36 @@ TEST(StateDumpTest, WriteReplacesTheFileWholeOrSaysWhyNot) {
   EXPECT_FALSE(std::filesystem::exists(dir.root() / "dump.json.tmp"));
   EXPECT_FALSE(StateDump::write(h.world(), dir.root() / "missing" / "dump.json", error));
   EXPECT_NE(error.find("cannot write the state dump"), std::string::npos);
+}
+
+// A dump aimed at a link lands in the link's target; one aimed at a FIFO or a device is refused
+// and leaves it as it was; a failed dump leaves no temp file.
+TEST(StateDumpTest, WritesThroughLinksAndNeverOverWhatIsNoPlainFile) {
+  testing::Harness h;
+  testing::TempAssets dir;
+  h.object("Only");
+  std::string error;
+  const auto target = dir.root() / "real.json";
+  const auto link = dir.root() / "link.json";
+  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(StateDump::write(h.world(), link, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::ifstream in(target);
+  EXPECT_EQ(nlohmann::json::parse(in)["objects"][0]["name"], "Only");
+
+  const auto fifo = dir.root() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(StateDump::write(h.world(), fifo, error));
+  EXPECT_NE(error.find("is a FIFO (named pipe), not a regular file, and is left untouched"), std::string::npos) << error;
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  const auto toDevice = dir.root() / "null.json";
+  std::filesystem::create_symlink("/dev/null", toDevice);
+  EXPECT_FALSE(StateDump::write(h.world(), toDevice, error));
+  EXPECT_NE(error.find("character device"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  for (const auto& entry : std::filesystem::directory_iterator(dir.root()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace
