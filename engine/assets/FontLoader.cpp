@@ -1,5 +1,7 @@
 #include "engine/assets/FontLoader.h"
 
+#include "engine/core/DataFile.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -34,9 +36,10 @@ std::filesystem::path FontLoader::defaultFontFile() {
 }
 
 std::vector<uint8_t> FontLoader::readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Only a plain file of a font's size: a link to a device or a FIFO reads as no font at all.
+  std::string bytes;
+  if (!DataFile::read(file, size_t{64} << 20, bytes)) return {};
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::shared_ptr<Font> FontLoader::fromRecipe(const JsonReader& r, AssetLoadContext&) {

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldCodec.h"
 
@@ -79,6 +80,8 @@ nlohmann::json StateDump::capture(World& world) {
   nlohmann::json d;
   const Time& time = world.time();
   d["frame"] = time.frameCount;
+  // Every engine object alive, in the scene or not: what a leak across scene loads shows in.
+  d["liveObjects"] = Object::liveCount();
   d["time"] = time.time;
   d["unscaledTime"] = time.unscaledTime;
   d["timeScale"] = JsonReader::number(time.timeScale);

@@ -84,6 +84,18 @@ TEST(StateDumpTest, WriteReplacesTheFileWholeOrSaysWhyNot) {
   EXPECT_NE(error.find("cannot write the state dump"), std::string::npos);
 }
 
+TEST(StateDumpTest, LiveObjectsComeBackToTheirCountWhenObjectsGo) {
+  testing::Harness h;
+  h.object("Stays");
+  const auto before = StateDump::capture(h.world())["liveObjects"].get<uint32_t>();
+  GameObject& passing = h.object("Passing");
+  passing.addComponent<DemoCounter>();
+  EXPECT_GT(StateDump::capture(h.world())["liveObjects"].get<uint32_t>(), before);
+  h.world().destroy(passing);
+  h.frames(1);
+  EXPECT_EQ(StateDump::capture(h.world())["liveObjects"].get<uint32_t>(), before);
+}
+
 // A dump aimed at a link lands in the link's target; one aimed at a FIFO or a device is refused
 // and leaves it as it was; a failed dump leaves no temp file.
 TEST(StateDumpTest, WritesThroughLinksAndNeverOverWhatIsNoPlainFile) {
