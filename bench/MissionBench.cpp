@@ -1,9 +1,10 @@
-// One frame of the mission scene with 100 enemy robots coming for the player: each walks over
+// One frame of the mission scene with 100 (and 1,000) enemy robots coming for the player: each walks over
 // the navigation mesh (Robot_Move and its agent), swings its legs (animator), turns its turret
 // (Robot_RotateTop) and fires its two guns (Robot_Gun) at a player who keeps moving, so the
 // robots never settle. The baseline is the same scene, same robots, with those behaviours
 // switched off: what the robots' fighting costs on top of simply being there.
-// MissionFrame_Engine also reports its share of a 60 Hz frame budget ("budget").
+// MissionFrame_Engine also reports its share of a 60 Hz frame budget ("budget"), and the
+// MissionBudget pair sets the fighting frame against the 16.7 ms of that frame itself.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,14 +29,13 @@ namespace quench::game {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kRobots = 100;
 
 struct Mission {
   World world;
   GameObject* player = nullptr;
   double t = 0;
 
-  explicit Mission(bool fighting) {
+  Mission(bool fighting, int robots) {
     Log::setStderrEnabled(false);
     GameConstants::resetForNewRun();
     GameConstants::currentLevel = 1;
@@ -52,8 +52,12 @@ struct Mission {
     health->maxHealth = health->health = 1e9f;
 
     auto robot = assets->load<Prefab>("templates/EnemyRobot.json");
-    for (int i = 0; i < kRobots; ++i) {
-      const Vector3 at{-11.7f + 2.6f * static_cast<float>(i % 10), 0, 25 + 5.0f * static_cast<float>(i / 10)};
+    for (int i = 0; i < robots; ++i) {
+      // The first hundred fill the square; more stand in rows on the open ground beyond the
+      // buildings (50 to a row, 2.2 m apart), and come down the street from there.
+      const int j = i - 100;
+      const Vector3 at = i < 100 ? Vector3{-11.7f + 2.6f * static_cast<float>(i % 10), 0, 25 + 5.0f * static_cast<float>(i / 10)}
+                                 : Vector3{-53.9f + 2.2f * static_cast<float>(j % 50), 0, 88 + 1.6f * static_cast<float>(j / 50)};
       instantiateTemplate(world, *robot, at, Quaternion::euler(0, 180, 0));
     }
     // Level 1's own robot as well.
@@ -82,7 +86,8 @@ struct Mission {
 };
 
 void run(benchmark::State& state, bool fighting) {
-  Mission m(fighting);
+  const int robots = static_cast<int>(state.range(0));
+  Mission m(fighting, robots);
   int shots = 0;
   auto id = Robot_Gun::onBulletHitPlayer.add([&](const character::DamageData&, bool) { ++shots; });
   double seconds = 0;
@@ -96,15 +101,23 @@ void run(benchmark::State& state, bool fighting) {
   state.counters["budget"] = perFrame / (1.0 / 60.0);  // share of a 60 Hz frame
   state.counters["walking"] = m.walking();
   state.counters["shots_per_s"] = static_cast<double>(shots) / (static_cast<double>(state.iterations()) * kDt);
-  state.SetItemsProcessed(state.iterations() * kRobots);
+  state.SetItemsProcessed(state.iterations() * robots);
 }
 
 void MissionFrame_Baseline(benchmark::State& state) { run(state, false); }
 void MissionFrame_Engine(benchmark::State& state) { run(state, true); }
+// The whole of a 60 Hz frame, as manual time, beside the fighting frame: the ratio is the share
+// of the frame the simulation takes.
+void MissionBudget_Baseline(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(1.0 / 60.0);
+}
+void MissionBudget_Engine(benchmark::State& state) { run(state, true); }
 
 }  // namespace
 }  // namespace quench::game
 
-BENCHMARK(quench::game::MissionFrame_Baseline)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(quench::game::MissionFrame_Engine)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionFrame_Baseline)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionFrame_Engine)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::game::MissionBudget_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

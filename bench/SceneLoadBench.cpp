@@ -1,9 +1,17 @@
 // Loading a scene file against parsing the same JSON with nlohmann-json alone, at 10,000 and
-// 20,000 objects. Pairs are named <Group>_Baseline / <Group>_Engine; tools/run_benchmarks.sh
+// 20,000 objects, and the main thread's frames during an asynchronous load against idle ones.
+// Pairs are named <Group>_Baseline / <Group>_Engine; tools/run_benchmarks.sh
 // prints each engine figure with its ratio to the baseline of the same size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneParser.h"
 
 namespace quench {
@@ -68,6 +77,77 @@ void SceneParse_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The main thread's frames while a scene of `objects` loads asynchronously, paced at 60 Hz as
+// a loading screen runs, against the same world's idle frames: each iteration reports the 99th
+// percentile of its frames' times (the slowest frame when there are fewer than 100).
+using Clock = std::chrono::steady_clock;
+constexpr auto kPace = std::chrono::microseconds(16667);
+
+struct AsyncScene {
+  std::filesystem::path root;
+  std::shared_ptr<AssetDatabase> assets;
+  World world;
+  explicit AsyncScene(int objects) {
+    Log::setStderrEnabled(false);
+    root = std::filesystem::temp_directory_path() / ("quench-bench-async-" + std::to_string(objects));
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "Big.json") << sceneText(objects);
+    assets = std::make_shared<AssetDatabase>(root);
+    std::vector<SceneDefinition> list;
+    list.emplace_back("Empty", [](World& w) { w.createObject("LoadingScreen"); });
+    list.push_back(SceneDefinition::fromData("Big", [a = assets](const SceneProgress& progress) {
+      return SceneLoader::prepare(a, "scenes/Big.json", progress);
+    }));
+    world.scenes().setBuildList(std::move(list));
+    world.scenes().loadNow(0);
+  }
+  ~AsyncScene() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  // One paced frame; returns how long its work took (s).
+  double frame(Clock::time_point& next) {
+    const auto begin = Clock::now();
+    world.step(1.0f / 60.0f);
+    const double took = std::chrono::duration<double>(Clock::now() - begin).count();
+    next += kPace;
+    std::this_thread::sleep_until(next);
+    return took;
+  }
+};
+
+double p99(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[std::min(times.size() - 1, times.size() * 99 / 100)];
+}
+
+void AsyncLoadFrame_Baseline(benchmark::State& state) {
+  AsyncScene scene(static_cast<int>(state.range(0)));
+  auto next = Clock::now();
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int i = 0; i < 30; ++i) times.push_back(scene.frame(next));
+    state.SetIterationTime(p99(std::move(times)));
+  }
+}
+
+void AsyncLoadFrame_Engine(benchmark::State& state) {
+  AsyncScene scene(static_cast<int>(state.range(0)));
+  auto next = Clock::now();
+  int frames = 0;
+  for (auto _ : state) {
+    auto op = scene.world.scenes().loadAsync(1);
+    std::vector<double> times;
+    while (!op->isDone() && !op->failed()) times.push_back(scene.frame(next));
+    frames += static_cast<int>(times.size());
+    state.SetIterationTime(p99(std::move(times)));
+    state.PauseTiming();
+    scene.world.scenes().loadNow(0);
+    state.ResumeTiming();
+  }
+  state.counters["framesPerLoad"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 }  // namespace quench
 
@@ -75,4 +155,6 @@ BENCHMARK(quench::SceneLoad_Baseline)->Arg(10000)->Arg(20000)->Unit(benchmark::k
 BENCHMARK(quench::SceneLoad_Engine)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::SceneParse_Baseline)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::SceneParse_Engine)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::AsyncLoadFrame_Baseline)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::AsyncLoadFrame_Engine)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

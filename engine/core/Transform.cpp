@@ -135,6 +135,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   } else {
     world.roots_.push_back(&gameObject());
   }
+  ++world.hierarchyChanges_;
   markWorldDirty();
   if (worldPositionStays) {
     setPosition(worldPos);

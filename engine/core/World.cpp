@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -342,6 +343,17 @@ void World::detach(GameObject& go) {
 void World::destroyNow(GameObject& root) {
   if (root.destroying_) return;
   std::vector<GameObject*> nodes;
+  retireTree(root, nodes);
+  detach(root);
+  for (GameObject* go : nodes) {
+    auto idx = tagIndex(go->tag_);
+    if (idx) eraseOne(tagged_[*idx], go);
+  }
+  releaseObjects(nodes);
+}
+
+void World::retireTree(GameObject& root, std::vector<GameObject*>& nodes) {
+  const size_t first = nodes.size();
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
@@ -349,29 +361,28 @@ void World::destroyNow(GameObject& root) {
     nodes.push_back(go);
     for (Transform* c : go->transform_->children_) stack.push_back(&c->gameObject());
   }
-  for (GameObject* go : nodes) {
+  const auto tree = [&] { return std::span(nodes).subspan(first); };
+  for (GameObject* go : tree()) {
     go->destroying_ = true;
     for (auto& c : go->components_) c->destroying_ = true;
   }
   // Disable, then destroy, as a deactivation would.
-  for (GameObject* go : nodes) {
+  for (GameObject* go : tree()) {
     for (size_t i = 0; i < go->components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
         scheduler_.stopAll(*b);
         syncBehaviour(*b);
       }
   }
-  for (GameObject* go : nodes)
+  for (GameObject* go : tree())
     for (size_t i = 0; i < go->components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->awoken_) {
         b->awoken_ = false;
         if (b->type().callbacks & kCbOnDestroy) b->onDestroy();
       }
-  detach(root);
-  for (GameObject* go : nodes) {
-    auto idx = tagIndex(go->tag_);
-    if (idx) eraseOne(tagged_[*idx], go);
-  }
+}
+
+void World::releaseObjects(const std::vector<GameObject*>& nodes) {
   // Children before parents, so nothing points at freed memory while it is released.
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     GameObject* go = *it;
@@ -400,9 +411,16 @@ void World::indexTag(GameObject& go, std::string_view oldTag) {
 }
 
 void World::unloadSceneObjects() {
-  auto roots = roots_;
+  const auto roots = roots_;
+  std::vector<GameObject*> nodes;
   for (GameObject* r : roots)
-    if (!r->survivesLoads_) destroyNow(*r);
+    if (!r->survivesLoads_ && !r->destroying_) retireTree(*r, nodes);
+  // The indexes lose the whole scene in one pass each: taking objects out one by one from the
+  // front of long lists would shift what follows every time.
+  const auto leaving = [](const GameObject* go) { return go->destroying_; };
+  std::erase_if(roots_, leaving);
+  for (auto& list : tagged_) std::erase_if(list, leaving);
+  releaseObjects(nodes);
 }
 
 // ---------------------------------------------------------------- look-ups

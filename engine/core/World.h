@@ -117,6 +117,8 @@ class World {
   // --- used by the scene loader and the engine's own components ---
   void unloadSceneObjects();  // destroys every object not marked to survive loads, now
   size_t behaviourCount(CallbackBit list) const;
+  // Bumped whenever an object changes parent, for systems that cache what lies above an object.
+  uint64_t hierarchyChangeCount() const { return hierarchyChanges_; }
 
  private:
   friend class GameObject;
@@ -159,6 +161,10 @@ class World {
   void fixedStep();
   void endOfFrame();
   void destroyNow(GameObject& object);
+  // Marks `root`'s tree as going and runs its disable and destroy callbacks, appending the
+  // tree's objects (parents first) to `nodes`; releaseObjects frees them afterwards.
+  void retireTree(GameObject& root, std::vector<GameObject*>& nodes);
+  void releaseObjects(const std::vector<GameObject*>& nodes);
   void destroyComponentNow(Component& component);
   void detach(GameObject& object);
   void indexTag(GameObject& object, std::string_view oldTag);
@@ -182,6 +188,7 @@ class World {
   int buildDepth_ = 0;
   std::vector<Ref<GameObject>> builtRoots_;
   double fixedAccumulator_ = 0;
+  uint64_t hierarchyChanges_ = 0;
   bool quitRequested_ = false;
 };
 

@@ -57,6 +57,23 @@ int CharacterController::move(Vector3 motion) {
   const float skin = std::max(skinWidth, 0.0f);
   const float minGroundY = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDegToRad);
   const Vector3 up = Vector3::up();
+
+  // Standing still on ground that has not changed, pressed down by no more than the last move
+  // looked: the sweeps would end where the capsule is.
+  const bool pressedOnly = motion.x * motion.x + motion.z * motion.z <= kTiny * kTiny && motion.y <= 0;
+  const float pressReach = std::max(-motion.y, 0.0f) + std::max(stepOffset, 0.0f);
+  if (pressedOnly && grounded_ && standing_.valid && startCentre == standing_.centre &&
+      pressReach <= standing_.reach && d == standing_.dims && skinWidth == standing_.skinWidth &&
+      stepOffset == standing_.stepOffset && slopeLimit == standing_.slopeLimit) {
+    const Collider* ground = standing_.ground.get();
+    if (ground && ground->isActiveAndEnabled() && ground->physics_ == pw &&
+        ground->bulletChanges_ == standing_.groundChanges) {
+      flags_ = CollisionFlags::Below;
+      velocity_ = {};
+      return flags_;
+    }
+  }
+  standing_.valid = false;
   auto sweep = [&](Vector3 from, Vector3 to) { return pw->sweepCharacter(*this, d.radius, d.height, from, to); };
   // The height of the ground under a hit below, if it is ground. The sweep's normal at an edge
   // points from the edge to the capsule's rounded bottom, which looks steep; the surface just
@@ -94,6 +111,7 @@ int CharacterController::move(Vector3 motion) {
     Vector3 pos;
     int flags = CollisionFlags::None;
     bool grounded = false;
+    Collider* ground = nullptr;  ///< what it stands on
   };
   auto attempt = [&](bool climb, Outcome& out) {
     Vector3 pos = startCentre;
@@ -147,6 +165,7 @@ int CharacterController::move(Vector3 motion) {
         pos -= up * std::max(0.0f, travel - skin);
         grounded = true;
         flags |= CollisionFlags::Below;
+        out.ground = hit.collider;
       } else if (travel <= downWanted) {
         steepAfterClimb = stepUp > 0;
         // Too steep to stand on: slide down along it by what is left of the downward motion.
@@ -160,7 +179,10 @@ int CharacterController::move(Vector3 motion) {
         pos -= up * downWanted;  // steep ground only within the snap: do not cling to it
       }
     }
-    out = {pos, flags, grounded};
+    out.pos = pos;
+    out.flags = flags;
+    out.grounded = grounded;
+    if (!grounded) out.ground = nullptr;
     return !steepAfterClimb;
   };
 
@@ -174,6 +196,21 @@ int CharacterController::move(Vector3 motion) {
   t.setPosition(t.position() + (pos - startCentre));
   pw->characterMoved(*this);
   velocity_ = dt > 0 ? (pos - startCentre) / dt : Vector3{};
+
+  // Landed where it began, pressed down onto static ground: the next such move can be skipped.
+  const Collider* ground = result.ground;
+  if (pressedOnly && grounded_ && ground && !ground->attachedRigidbody() && !ground->isCharacter_ &&
+      (pos - startCentre).sqrLength() < kTiny * kTiny) {
+    standing_.valid = true;
+    standing_.centre = worldCenter();
+    standing_.ground = const_cast<Collider*>(ground);
+    standing_.groundChanges = ground->bulletChanges_;
+    standing_.dims = d;
+    standing_.skinWidth = skinWidth;
+    standing_.stepOffset = stepOffset;
+    standing_.slopeLimit = slopeLimit;
+    standing_.reach = pressReach;
+  }
   return flags_;
 }
 

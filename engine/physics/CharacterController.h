@@ -23,6 +23,8 @@ struct CollisionFlags {
 // a hit below whose slope is at most slopeLimit; on a steeper one the capsule slides off it.
 class CharacterController : public Collider {
  public:
+  CharacterController() { isCharacter_ = true; }
+
   float radius = 0.5f;       ///< (m)
   float height = 2.0f;       ///< (m) total, caps included
   float stepOffset = 0.3f;   ///< (m) tallest ledge climbed without jumping
@@ -47,6 +49,19 @@ class CharacterController : public Collider {
   int flags_ = CollisionFlags::None;
   Vector3 velocity_{};
   float fallSpeed_ = 0;  ///< (m/s) for simpleMove
+  // A character standing still on static ground, as its last move found it: while nothing of
+  // this is different, a move that only presses it down would end where it stands, so it is
+  // not swept again.
+  struct Standing {
+    bool valid = false;
+    Vector3 centre{};  ///< (m) where that move left the capsule's centre
+    Ref<Collider> ground;
+    uint32_t groundChanges = 0;
+    ColliderShapeDims dims{};
+    float skinWidth = 0, stepOffset = 0, slopeLimit = 0;
+    float reach = 0;  ///< (m) how far down that move looked
+  };
+  Standing standing_;
 };
 
 }  // namespace quench

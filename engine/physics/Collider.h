@@ -55,6 +55,8 @@ class Collider : public Behaviour {
   virtual ColliderShapeDims shapeDims() const = 0;
   // World position of `center`.
   Vector3 worldCenter() const;
+  // A character controller's capsule: upright, never part of a body, moved only by its moves.
+  bool isCharacter() const { return isCharacter_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -62,9 +64,11 @@ class Collider : public Behaviour {
  protected:
   // The physics world this collider is registered with, or nullptr.
   PhysicsWorld* physicsWorld() const { return physics_; }
+  bool isCharacter_ = false;  ///< set by CharacterController
 
  private:
   friend class PhysicsWorld;
+  friend class CharacterController;
   // State kept by the physics world while this collider is registered.
   PhysicsWorld* physics_ = nullptr;
   int slot_ = -1;                       ///< index in the physics world's collider list
@@ -74,6 +78,14 @@ class Collider : public Behaviour {
   std::unique_ptr<btCollisionObject> object_;  ///< own object when static or a trigger
   ColliderShapeDims builtDims_{};
   bool builtTrigger_ = false;
+  // The transform's world change count and the centre when the pose last reached Bullet; a
+  // collider whose transform has not changed since is not looked at again.
+  bool poseSynced_ = false;
+  uint32_t syncedPoseCount_ = 0;
+  Vector3 syncedCenter_{};
+  // Bumped whenever this collider's shape or pose in Bullet changes (for characters standing
+  // on it).
+  uint32_t bulletChanges_ = 0;
 };
 
 }  // namespace quench

@@ -89,7 +89,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShapeDims& d) {
 // Where a collider's shape sits in the world: its object's pose with `center` applied. A
 // character capsule stays upright whatever its object's rotation.
 btTransform colliderPose(const Collider& c) {
-  const bool upright = dynamic_cast<const CharacterController*>(&c) != nullptr;
+  const bool upright = c.isCharacter();
   return btTransform(upright ? btQuaternion::getIdentity() : bt(c.transform().rotation()), bt(c.worldCenter()));
 }
 
@@ -221,6 +221,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     Log::error("Second Rigidbody on \"" + go.name() + "\" ignored: an object has at most one body.");
     return;
   }
+  ++bodyChanges_;
   b.physics_ = this;
   b.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
@@ -248,6 +249,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
   if (b.physics_ != this) return;
+  ++bodyChanges_;
   // Its colliders go back to being static, or to the next body up.
   std::vector<Collider*> owned;
   for (Collider* c : colliders_)
@@ -278,7 +280,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
 }
 
 Rigidbody* PhysicsWorld::findOwner(const Collider& c) const {
-  if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+  if (c.isCharacter_) return nullptr;
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
     auto it = bodyByObject_.find(&t->gameObject());
     if (it != bodyByObject_.end()) return it->second;
@@ -287,6 +289,8 @@ Rigidbody* PhysicsWorld::findOwner(const Collider& c) const {
 }
 
 void PhysicsWorld::bind(Collider& c) {
+  c.poseSynced_ = false;
+  ++c.bulletChanges_;
   c.owner_ = findOwner(c);
   c.builtDims_ = c.shapeDims();
   c.builtTrigger_ = c.isTrigger;
@@ -308,7 +312,7 @@ void PhysicsWorld::bind(Collider& c) {
   o.setFriction(m.dynamicFriction);
   o.setRestitution(m.bounciness);
   int group;
-  if (dynamic_cast<CharacterController*>(&c)) {
+  if (c.isCharacter_) {
     group = kKinematic;
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     o.setActivationState(DISABLE_DEACTIVATION);
@@ -340,6 +344,8 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
 }
 
 void PhysicsWorld::unbind(Collider& c) {
+  c.poseSynced_ = false;
+  ++c.bulletChanges_;
   if (c.object_) {
     wakeTouching(*c.object_);
     dynamics_->removeCollisionObject(c.object_.get());
@@ -380,6 +386,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
   for (size_t i = 0; i < b.children_.size(); ++i) {
     Collider& c = *b.children_[i];
     c.childIndex_ = static_cast<int>(i);
+    c.poseSynced_ = false;
     b.compound_->addChildShape(inv * colliderPose(c), c.shape_.get());
     masses.push_back(volumeOf(c.builtDims_));
     volume += masses.back();
@@ -465,10 +472,15 @@ void PhysicsWorld::applyBodySettings(Rigidbody& b) {
 
 // ---------------------------------------------------------------- the step
 
-void PhysicsWorld::refreshOwners() {
+void PhysicsWorld::refreshOwners(World& world) {
+  const bool ownersMayChange =
+      bodyChanges_ != ownersCheckedAtBodies_ || world.hierarchyChangeCount() != ownersCheckedAtHierarchy_;
+  ownersCheckedAtBodies_ = bodyChanges_;
+  ownersCheckedAtHierarchy_ = world.hierarchyChangeCount();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
-    if (!c.shape_ || findOwner(c) != c.owner_ || c.isTrigger != c.builtTrigger_ || !(c.shapeDims() == c.builtDims_)) {
+    if (!c.shape_ || (ownersMayChange && findOwner(c) != c.owner_) || c.isTrigger != c.builtTrigger_ ||
+        !(c.shapeDims() == c.builtDims_)) {
       unbind(c);
       bind(c);
     }
@@ -476,9 +488,16 @@ void PhysicsWorld::refreshOwners() {
 }
 
 void PhysicsWorld::syncColliderPose(Collider& c) {
+  // Count first, then read the pose: a change after this read bumps the count again.
+  const uint32_t count = c.transform().worldChangeCount();
+  if (c.poseSynced_ && count == c.syncedPoseCount_ && c.center == c.syncedCenter_) return;
+  c.poseSynced_ = true;
+  c.syncedPoseCount_ = count;
+  c.syncedCenter_ = c.center;
   if (c.object_) {
     const btTransform pose = colliderPose(c);
     if (samePose(pose, c.object_->getWorldTransform())) return;
+    ++c.bulletChanges_;
     // Bodies resting on a static collider that moves must not hang where it was.
     wakeTouching(*c.object_);
     c.object_->setWorldTransform(pose);
@@ -488,6 +507,7 @@ void PhysicsWorld::syncColliderPose(Collider& c) {
     btCompoundShape& compound = *c.owner_->compound_;
     const btTransform local = (objectPose(c.owner_->transform()) * comOf(*c.owner_)).inverse() * colliderPose(c);
     if (samePose(local, compound.getChildTransform(c.childIndex_))) return;
+    ++c.bulletChanges_;
     compound.updateChildTransform(c.childIndex_, local, true);
   }
 }
@@ -528,8 +548,8 @@ void PhysicsWorld::writeBodyToTransform(Rigidbody& b) {
   b.hasWrittenPose_ = true;
 }
 
-void PhysicsWorld::fixedStep(World& /*world*/, float dt) {
-  refreshOwners();
+void PhysicsWorld::fixedStep(World& world, float dt) {
+  refreshOwners(world);
   for (Rigidbody* b : bodies_) {
     applyBodySettings(*b);
     syncBodyFromTransform(*b);
@@ -561,7 +581,7 @@ void PhysicsWorld::fixedStep(World& /*world*/, float dt) {
 namespace {
 
 bool isStaticCollider(const Collider& c) {
-  return !c.attachedRigidbody() && !dynamic_cast<const CharacterController*>(&c);
+  return !c.attachedRigidbody() && !c.isCharacter();
 }
 
 bool isDynamicCollider(const Collider& c) {
@@ -571,7 +591,7 @@ bool isDynamicCollider(const Collider& c) {
 
 Vector3 velocityOf(const Collider& c, const Vector3& bodyVelocity) {
   if (c.attachedRigidbody()) return bodyVelocity;
-  if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
+  if (c.isCharacter()) return static_cast<const CharacterController&>(c).velocity();
   return {};
 }
 
@@ -588,8 +608,8 @@ void notify(GameObject* go, CallbackBit bit, Fn call) {
   if (!go || !go->activeInHierarchy() || go->isBeingDestroyed()) return;
   std::vector<Ref<Behaviour>> targets;
   for (auto& comp : go->components())
-    if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->defines(bit) && !b->isBeingDestroyed())
-      targets.emplace_back(b);
+    // Only behaviours define callbacks, so the bit alone tells.
+    if ((comp->type().callbacks & bit) && !comp->isBeingDestroyed()) targets.emplace_back(static_cast<Behaviour*>(comp.get()));
   for (auto& r : targets)
     if (Behaviour* b = r.get(); b && !b->isBeingDestroyed() && go->activeInHierarchy()) call(*b);
 }
@@ -962,10 +982,12 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(motion) >= 0) return m_closestHitFraction;
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   const btCollisionObject* self;
   btVector3 motion;
+  int childIndex = -1;
 };
 }  // namespace
 
@@ -980,6 +1002,7 @@ PhysicsWorld::SweepHit PhysicsWorld::sweepCharacter(const CharacterController& c
   dynamics_->convexSweepTest(&capsule, a, b, cb);
   if (!cb.hasHit()) return out;
   out.hit = true;
+  out.collider = colliderOf(cb.m_hitCollisionObject, cb.childIndex);
   out.fraction = cb.m_closestHitFraction;
   out.normal = fromBt(cb.m_hitNormalWorld).normalized();
   out.point = fromBt(cb.m_hitPointWorld);

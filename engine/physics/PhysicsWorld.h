@@ -97,6 +97,7 @@ class PhysicsWorld : public Subsystem {
   // move away from it.
   struct SweepHit {
     bool hit = false;
+    Collider* collider = nullptr;  ///< what was hit, when it is one of ours
     float fraction = 1;  ///< 0..1 of the way from `from` to `to`
     Vector3 normal;
     Vector3 point;
@@ -125,7 +126,7 @@ class PhysicsWorld : public Subsystem {
   void syncColliderPose(Collider& c);
   void syncBodyFromTransform(Rigidbody& b);
   void writeBodyToTransform(Rigidbody& b);
-  void refreshOwners();
+  void refreshOwners(World& world);
   void collectContacts();
   void deliver(const Contact& contact, int kind);
   // Wakes the bodies touching `object`: it is moving or going away.
@@ -149,6 +150,11 @@ class PhysicsWorld : public Subsystem {
   std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
   std::unordered_map<PairKey, Contact, PairKeyHash> contacts_;
   uint64_t stepCount_ = 0;
+  // A collider's owner can change only when bodies come or go or objects change parents; the
+  // step looks for new owners only then.
+  uint64_t bodyChanges_ = 0;
+  uint64_t ownersCheckedAtBodies_ = ~0ull;
+  uint64_t ownersCheckedAtHierarchy_ = ~0ull;
 };
 
 }  // namespace quench

@@ -55,6 +55,48 @@ TEST_F(CharacterControllerTest, FallsOntoTheGroundAndStaysThere) {
   EXPECT_NEAR(cc.transform().position().x, 1.0f, 1e-3f);
 }
 
+TEST_F(CharacterControllerTest, StandingStillFollowsItsGroundWhenTheGroundChanges) {
+  // A character pressed onto unchanged ground is not swept again; any change to that ground,
+  // or to where the character is, must bring the sweeps back.
+  struct Case {
+    const char* name;
+    void (*change)(BoxCollider& ground, CharacterController& cc);
+    float feet;  ///< (m) height of the feet above the skin once settled
+    bool grounded;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](BoxCollider&, CharacterController&) {}, 0, true},
+      {"ground lowered a little", [](BoxCollider& g, CharacterController&) { g.transform().translate({0, -0.1f, 0}); },
+       -0.1f, true},
+      {"ground made thinner", [](BoxCollider& g, CharacterController&) { g.size = {40, 0.8f, 40}; }, -0.1f, true},
+      {"ground disabled", [](BoxCollider& g, CharacterController&) { g.setEnabled(false); }, -1, false},
+      {"character lifted", [](BoxCollider&, CharacterController& cc) { cc.transform().translate({0, 0.1f, 0}); }, 0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider& ground = floor();
+    CharacterController& cc = character({0, 0.5f, 0});
+    cc.move({0, -1, 0});
+    walk(cc, {}, 30);
+    ASSERT_TRUE(cc.isGrounded());
+    ASSERT_NEAR(feetY(cc), cc.skinWidth, 5e-3f);
+    c.change(ground, cc);
+    steps(1);
+    const int flags = walk(cc, {}, 10);
+    EXPECT_EQ(cc.isGrounded(), c.grounded);
+    EXPECT_EQ((flags & CollisionFlags::Below) != 0, c.grounded);
+    if (c.grounded) {
+      EXPECT_NEAR(feetY(cc), cc.skinWidth + c.feet, 5e-3f);
+    } else {
+      EXPECT_LT(feetY(cc), -0.4f) << "nothing under it: it falls by the motion";
+    }
+    h.world().destroy(ground.gameObject());
+    h.world().destroy(cc.gameObject());
+    steps(1);
+  }
+}
+
 TEST_F(CharacterControllerTest, SlidesAlongAWallItWalksInto) {
   floor();
   box("wall", {2.5f, 1.5f, 0}, {1, 3, 40});  // its face at x = 2

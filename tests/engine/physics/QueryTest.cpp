@@ -136,6 +136,37 @@ TEST_F(QueryTest, MovingOrDisablingAStaticColliderShowsAfterTheNextStep) {
   EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100));
 }
 
+TEST_F(QueryTest, StaticColliderFollowsChangesAboveItAndItsCentre) {
+  // Only colliders whose transform changed are synced at a step: a change to an ancestor, a
+  // re-parenting or a new centre must count as a change of the collider's own pose.
+  GameObject& base = h.object("base");
+  GameObject& holder = h.object("holder", &base);
+  BoxCollider& b = box("b", {0, 0, 5}, Vector3::one(), &holder);
+  GameObject& elsewhere = h.object("elsewhere");
+  elsewhere.transform().setPosition({0, 0, 2});
+  steps(1);
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& base, BoxCollider& b, GameObject& elsewhere);
+    float distance;  ///< (m) from the origin along +z to the box's near face afterwards
+  };
+  const Case cases[] = {
+      {"grandparent moves", [](GameObject& g, BoxCollider&, GameObject&) { g.transform().setPosition({0, 0, 3}); }, 7.5f},
+      {"centre moves", [](GameObject&, BoxCollider& c, GameObject&) { c.center = {0, 0, -2}; }, 5.5f},
+      {"re-parented, keeping its local pose",
+       [](GameObject&, BoxCollider& c, GameObject& e) { c.transform().setParent(&e.transform(), false); }, 4.5f},
+      {"new parent moves", [](GameObject&, BoxCollider&, GameObject& e) { e.transform().translate({0, 0, 1}); }, 5.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(base, b, elsewhere);
+    steps(1);
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+  }
+}
+
 TEST_F(QueryTest, RaycastAllListsEachColliderOnceNearestFirst) {
   BoxCollider& a = box("a", {0, 0, 4});
   BoxCollider& c = box("c", {0, 0, 12});
