@@ -94,6 +94,10 @@ class Worker:
 
     def run(self):
         for _ in range(self.kills):
+            if not os.access(self.quench, os.X_OK):
+                # The binary is being rebuilt under us: stop rather than count kills of nothing.
+                self.problem("unreadable", f"{self.quench} cannot be run any more; stopping this worker")
+                return
             proc = subprocess.Popen(
                 [self.quench, "--headless", "--assets", self.assets, "--level", "1", "--data-dir", self.data,
                  "--script", self.script],

@@ -32,7 +32,7 @@ run_one() {
   extra=$(grep "^$name " "$seeds" | cut -d' ' -f2-)
   # shellcheck disable=SC2086  # the seed folders are separate words
   "$exe" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -artifact_prefix="$regression/crash-" "$work" "$regression" $extra >"$logs/$name.log" 2>&1
+    -artifact_prefix="$regression/" "$work" "$regression" $extra >"$logs/$name.log" 2>&1
 }
 
 status=0

@@ -70,7 +70,9 @@ class FileLock {
 
 }  // namespace
 
-std::string FileSettingsStore::parseText(std::string_view text, Values& out) {
+std::string FileSettingsStore::parseText(std::string_view text, Values& result) {
+  // Filled here and handed over whole, so a refused text leaves `result` as it was.
+  Values out;
   StrictJson::Problem problem;
   // The file is one flat object: anything nested deeper is refused before it is built.
   StrictJson::Limits limits;
@@ -99,6 +101,7 @@ std::string FileSettingsStore::parseText(std::string_view text, Values& out) {
     if (!fits) return "the value of \"" + key + "\" (" + value.dump() + ") is outside the 32-bit range";
     out.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
   }
+  result = std::move(out);
   return {};
 }
 

@@ -37,9 +37,9 @@ class FileSettingsStore final : public SettingsStore {
   size_t unsavedChanges() const override { return pending_.size(); }
 
   using Values = std::map<std::string, int32_t, std::less<>>;
-  // Reads the text of a settings file into `out`; returns what is wrong with it, empty if
-  // nothing is.
-  static std::string parseText(std::string_view text, Values& out);
+  // Reads the text of a settings file into `result`; returns what is wrong with it, empty if
+  // nothing is. A refused text leaves `result` as it was.
+  static std::string parseText(std::string_view text, Values& result);
 
   // The largest settings file read; the game's own stay under a kilobyte.
   static constexpr size_t maxFileBytes = size_t{1} << 20;

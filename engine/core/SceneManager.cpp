@@ -1,7 +1,5 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/HeapTrim.h"
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -187,8 +185,6 @@ bool SceneManager::applyPending() {
   }
   for (auto& [type, s] : world_.systems_) s->sceneLoaded(world_);
   if (fromAsync) finishAsync(false);
-  // The old scene is gone and the new one built: what the allocator now holds free goes back.
-  trimHeap();
   return true;
 }
 
