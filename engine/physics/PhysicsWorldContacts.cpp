@@ -1,0 +1,245 @@
+// Contacts and trigger overlaps found after a step, and their enter/stay/exit callbacks.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace quench {
+
+using namespace bullet_bridge;
+
+namespace {
+
+bool isStaticCollider(const Collider& c) {
+  return !c.attachedRigidbody() && !c.isCharacter();
+}
+
+bool isDynamicCollider(const Collider& c) {
+  const Rigidbody* b = c.attachedRigidbody();
+  return b && !b->isKinematic;
+}
+
+Vector3 velocityOf(const Collider& c, const Vector3& bodyVelocity) {
+  if (c.attachedRigidbody()) return bodyVelocity;
+  if (c.isCharacter()) return static_cast<const CharacterController&>(c).velocity();
+  return {};
+}
+
+// The object that hears about a collider's contacts besides its own: its body's, when different.
+GameObject* bodyObjectOf(const Collider& c) {
+  Rigidbody* b = c.attachedRigidbody();
+  return b && &b->gameObject() != &c.gameObject() ? &b->gameObject() : nullptr;
+}
+
+// Calls `call` on every behaviour of `go` that defines `bit`, skipping objects that are inactive
+// or being destroyed. Behaviours are gathered first: a callback may add or remove components.
+template <class Fn>
+void notify(GameObject* go, CallbackBit bit, Fn call) {
+  if (!go || !go->activeInHierarchy() || go->isBeingDestroyed()) return;
+  std::vector<Ref<Behaviour>> targets;
+  for (auto& comp : go->components())
+    // Only behaviours define callbacks, so the bit alone tells.
+    if ((comp->type().callbacks & bit) && !comp->isBeingDestroyed()) targets.emplace_back(static_cast<Behaviour*>(comp.get()));
+  for (auto& r : targets)
+    if (Behaviour* b = r.get(); b && !b->isBeingDestroyed() && go->activeInHierarchy()) call(*b);
+}
+
+}  // namespace
+
+void PhysicsWorld::collectContacts() {
+  struct Found {
+    Collider* a;
+    Collider* b;
+    std::vector<ContactPoint> points;  ///< normals from b towards a
+    float closest;
+  };
+  std::vector<Found> found;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    const int n = manifold->getNumContacts();
+    if (n == 0) continue;
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    const size_t firstOfManifold = found.size();
+    for (int p = 0; p < n; ++p) {
+      const btManifoldPoint& pt = manifold->getContactPoint(p);
+      Collider* c0 = colliderOf(o0, pt.m_index0);
+      Collider* c1 = colliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (c0->owner_ && c0->owner_ == c1->owner_) continue;  // a body's trigger on its own shape
+      const bool trigger = c0->isTrigger || c1->isTrigger;
+      if (isStaticCollider(*c0) && isStaticCollider(*c1)) continue;
+      if (!trigger && !isDynamicCollider(*c0) && !isDynamicCollider(*c1)) continue;
+      // Order each pair by id so both directions meet in one entry.
+      const bool swap = keyOf(*c1) < keyOf(*c0);
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      // Bullet's normal points from object 1 to object 0; ours from b to a.
+      const Vector3 normal = fromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+      const Vector3 onB = fromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+      auto it = std::find_if(found.begin() + static_cast<std::ptrdiff_t>(firstOfManifold), found.end(),
+                             [&](const Found& f) { return f.a == a && f.b == b; });
+      if (it == found.end()) {
+        found.push_back({a, b, {}, pt.getDistance()});
+        it = found.end() - 1;
+      }
+      it->closest = std::min(it->closest, pt.getDistance());
+      it->points.push_back({onB, normal, pt.getDistance(), a, b});
+    }
+  }
+
+  struct Event {
+    Contact contact;
+    PairKey key;
+    int kind;  ///< 0 enter, 1 stay, 2 exit
+  };
+  std::vector<Event> events;
+  for (Found& f : found) {
+    const PairKey key{keyOf(*f.a), keyOf(*f.b)};
+    auto it = contacts_.find(key);
+    int kind = 1;
+    if (it == contacts_.end()) {
+      if (f.closest > kEnterDistance) continue;
+      Contact fresh;
+      fresh.a = f.a;
+      fresh.b = f.b;
+      fresh.trigger = f.a->isTrigger || f.b->isTrigger;
+      it = contacts_.emplace(key, std::move(fresh)).first;
+      kind = 0;
+    } else if (it->second.seenStep == stepCount_) {
+      // The same pair seen in a second manifold this step (a body's two children against one
+      // collider land in one manifold, but a trigger may meet both an object and its body).
+      it->second.points.insert(it->second.points.end(), f.points.begin(), f.points.end());
+      continue;
+    }
+    Contact& c = it->second;
+    c.seenStep = stepCount_;
+    const Vector3 va = velocityOf(*f.a, f.a->owner_ ? f.a->owner_->velocityBeforeStep_ : Vector3{});
+    const Vector3 vb = velocityOf(*f.b, f.b->owner_ ? f.b->owner_->velocityBeforeStep_ : Vector3{});
+    c.points = std::move(f.points);
+    c.relativeVelocity = vb - va;
+    events.push_back({Contact{}, key, kind});
+  }
+  // Pairs not seen this step have ended.
+  std::vector<std::pair<PairKey, Contact>> ended;
+  for (auto it = contacts_.begin(); it != contacts_.end();) {
+    if (it->second.seenStep != stepCount_) {
+      ended.emplace_back(it->first, std::move(it->second));
+      it = contacts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(ended.begin(), ended.end(),
+            [](auto& x, auto& y) { return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b; });
+
+  for (Event& e : events) {
+    // An earlier callback may have ended this pair (a side disabled or deactivated).
+    auto it = contacts_.find(e.key);
+    if (it == contacts_.end()) continue;
+    Contact copy = it->second;
+    deliver(copy, e.kind);
+  }
+  for (auto& [key, contact] : ended) deliver(contact, 2);
+}
+
+void PhysicsWorld::deliver(const Contact& contact, int kind) {
+  Collider* a = contact.a.get();
+  Collider* b = contact.b.get();
+  if (!a || !b) return;  // a side is gone; its partner was told when it went
+  auto sideOf = [kind](Collider& self, Collider& other, const Contact& c, bool isA) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
+    col.gameObject = &col.transform->gameObject();
+    col.relativeVelocity = isA ? c.relativeVelocity : c.relativeVelocity * -1.0f;
+    if (kind == 2) return col;  // an ended contact has no points
+    col.contacts.reserve(c.points.size());
+    for (const ContactPoint& p : c.points) {
+      ContactPoint q = p;
+      q.thisCollider = &self;
+      q.otherCollider = &other;
+      if (!isA) {
+        // The point stored lies on b; seen from b, it is on a, one separation along the normal.
+        q.point = p.point + p.normal * p.separation;
+        q.normal = p.normal * -1.0f;
+      }
+      col.contacts.push_back(q);
+    }
+    return col;
+  };
+
+  if (contact.trigger) {
+    static constexpr CallbackBit kBits[] = {kCbTriggerEnter, kCbTriggerStay, kCbTriggerExit};
+    const CallbackBit bit = kBits[kind];
+    auto tell = [&](Collider& self, Collider& other) {
+      Ref<Collider> otherRef(&other);
+      auto call = [&](Behaviour& beh) {
+        Collider* o = otherRef.get();
+        if (!o) return;
+        if (kind == 0) beh.onTriggerEnter(*o);
+        else if (kind == 1) beh.onTriggerStay(*o);
+        else beh.onTriggerExit(*o);
+      };
+      GameObject* own = &self.gameObject();
+      GameObject* body = bodyObjectOf(self);
+      notify(own, bit, call);
+      notify(body, bit, call);
+    };
+    tell(*a, *b);
+    if ((b = contact.b.get()) && (a = contact.a.get())) tell(*b, *a);
+    return;
+  }
+
+  static constexpr CallbackBit kBits[] = {kCbCollisionEnter, kCbCollisionStay, kCbCollisionExit};
+  const CallbackBit bit = kBits[kind];
+  auto tell = [&](Collider& self, Collider& other, bool isA) {
+    const Collision col = sideOf(self, other, contact, isA);
+    auto call = [&](Behaviour& beh) {
+      if (kind == 0) beh.onCollisionEnter(col);
+      else if (kind == 1) beh.onCollisionStay(col);
+      else beh.onCollisionExit(col);
+    };
+    notify(&self.gameObject(), bit, call);
+    notify(bodyObjectOf(self), bit, call);
+  };
+  tell(*a, *b, true);
+  if ((b = contact.b.get()) && (a = contact.a.get())) tell(*b, *a, false);
+}
+
+void PhysicsWorld::endContactsOf(const Collider& c) {
+  const uint64_t key = keyOf(c);
+  std::vector<std::pair<PairKey, Contact>> ended;
+  for (auto it = contacts_.begin(); it != contacts_.end();) {
+    if (it->first.a == key || it->first.b == key) {
+      ended.emplace_back(it->first, std::move(it->second));
+      it = contacts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(ended.begin(), ended.end(),
+            [](auto& x, auto& y) { return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b; });
+  for (auto& [k, contact] : ended) {
+    contact.points.clear();
+    deliver(contact, 2);
+  }
+}
+
+}  // namespace quench
