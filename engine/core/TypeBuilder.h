@@ -163,6 +163,7 @@ ComponentType& typeOf() {
     t.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) t.create = &createComponent<T>;
     t.callbacks = callbackMaskOf<T>();
+    t.isBehaviour = std::is_base_of_v<Behaviour, T>;
     t.throwNull = [] { throw static_cast<T*>(nullptr); };
     return t;
   }();

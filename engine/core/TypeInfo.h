@@ -91,6 +91,7 @@ struct ComponentType {
   const ComponentType* base = nullptr;  ///< described base type whose fields come first
   std::unique_ptr<Component> (*create)() = nullptr;  ///< null for abstract types
   uint32_t callbacks = 0;                            ///< CallbackMask bits, for behaviours
+  bool isBehaviour = false;                          ///< derives from Behaviour (has an enabled flag)
   // Throws a null pointer of the described C++ type. A handler for a pointer to a base class
   // catches it, which tells whether this type derives from that one without an instance.
   void (*throwNull)() = nullptr;

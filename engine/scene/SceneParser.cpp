@@ -4,12 +4,12 @@
 #include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/Prefab.h"
 
 namespace quench {
 
@@ -119,19 +119,6 @@ struct SceneParser::Work {
   SceneProgress progress;
   float progressFrom = 0, progressTo = 1;
 };
-
-bool SceneParser::isBehaviour(const ComponentType& type) {
-  auto [it, fresh] = behaviourCache_.try_emplace(&type, false);
-  if (fresh && type.throwNull) {
-    try {
-      type.throwNull();
-    } catch (const Behaviour*) {
-      it->second = true;
-    } catch (...) {
-    }
-  }
-  return it->second;
-}
 
 bool SceneParser::fits(const ValueOps& ops, const ComponentType& type) {
   auto [it, fresh] = fitCache_.try_emplace({ops.acceptsType, &type}, false);
@@ -248,7 +235,7 @@ ComponentData SceneParser::parseComponent(const JsonReader& j) {
     typeKey.fail(typeName + " cannot be created from data: it is abstract or has no default constructor");
   if (auto enabled = j.find("enabled")) {
     c.enabled = enabled->asBool();
-    if (!isBehaviour(*c.type)) enabled->fail(typeName + " is not a behaviour and cannot be disabled");
+    if (!c.type->isBehaviour) enabled->fail(typeName + " is not a behaviour and cannot be disabled");
   }
   if (auto fields = j.find("fields")) {
     fields->expectObject("an object of field values by name");

@@ -40,11 +40,9 @@ class SceneParser {
   ObjectData parseObject(const JsonReader& j, Work& work, bool isRoot);
   ComponentData parseComponent(const JsonReader& j);
   void resolveReferences(SceneData& data, const std::string& rootPointer);
-  bool isBehaviour(const ComponentType& type);
   bool fits(const ValueOps& ops, const ComponentType& type);
 
   AssetDatabase& assets_;
-  std::map<const ComponentType*, bool> behaviourCache_;
   std::map<std::pair<bool (*)(const ComponentType&), const ComponentType*>, bool> fitCache_;
 };
 
