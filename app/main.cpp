@@ -6,8 +6,8 @@
 
 #include "engine/platform/WindowOptions.h"
 #include "engine/platform/WindowedRunner.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/LaunchOptions.h"
+#include "engine/shell/Application.h"
+#include "engine/shell/LaunchOptions.h"
 #include "game/GameSetup.h"
 
 int main(int argc, char** argv) {

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameSetup.h"

@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Script.h"
+#include "engine/scripting/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static quench::AssetDatabase* assets = [] {

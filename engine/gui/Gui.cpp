@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

@@ -2,7 +2,7 @@
 #include "engine/assets/Font.h"
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

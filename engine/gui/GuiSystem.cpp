@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/GuiText.h"
 #include "engine/gui/GuiTexture.h"
-#include "engine/gui/Screen.h"
+#include "engine/screen/Screen.h"
 
 namespace quench {
 

@@ -4,7 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

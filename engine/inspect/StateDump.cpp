@@ -1,4 +1,4 @@
-#include "engine/scene/StateDump.h"
+#include "engine/inspect/StateDump.h"
 
 #include "engine/core/AtomicFile.h"
 

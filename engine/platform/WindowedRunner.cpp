@@ -6,7 +6,6 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/gui/Screen.h"
 #include "engine/platform/ImGuiSdlInput.h"
 #include "engine/platform/InputBindings.h"
 #include "engine/platform/Platform.h"
@@ -15,8 +14,9 @@
 #include "engine/platform/WindowError.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotWriter.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/LaunchOptions.h"
+#include "engine/screen/Screen.h"
+#include "engine/shell/Application.h"
+#include "engine/shell/LaunchOptions.h"
 
 namespace quench {
 

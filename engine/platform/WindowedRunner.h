@@ -6,7 +6,7 @@
 
 #include "engine/platform/WindowOptions.h"
 #include "engine/render/FrameStats.h"
-#include "engine/scene/FrameRunner.h"
+#include "engine/shell/FrameRunner.h"
 
 namespace quench {
 

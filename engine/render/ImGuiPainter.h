@@ -3,7 +3,7 @@
 
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/ImGuiLayer.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 struct ImDrawList;
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/ActiveList.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

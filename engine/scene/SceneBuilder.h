@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/assets/Prefab.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/SceneData.h"
 
 namespace quench {

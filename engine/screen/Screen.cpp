@@ -1,4 +1,4 @@
-#include "engine/gui/Screen.h"
+#include "engine/screen/Screen.h"
 
 #include <algorithm>
 

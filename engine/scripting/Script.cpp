@@ -1,4 +1,4 @@
-#include "engine/scene/Script.h"
+#include "engine/scripting/Script.h"
 
 #include <charconv>
 #include <cstdint>

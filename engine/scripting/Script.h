@@ -26,7 +26,7 @@
 #include "engine/core/MethodArg.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/ScriptError.h"
+#include "engine/scripting/ScriptError.h"
 
 namespace quench {
 

@@ -1,12 +1,12 @@
-#include "engine/scene/ScriptRunner.h"
+#include "engine/scripting/ScriptRunner.h"
 
 #include "engine/assets/DataError.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/inspect/StateDump.h"
 #include "engine/scene/FieldCodec.h"
-#include "engine/scene/PointerTarget.h"
-#include "engine/scene/StateDump.h"
+#include "engine/ui/PointerTarget.h"
 
 namespace quench {
 

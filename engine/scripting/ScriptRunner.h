@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/scene/Script.h"
+#include "engine/scripting/Script.h"
 
 namespace quench {
 

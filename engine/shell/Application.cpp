@@ -1,4 +1,4 @@
-#include "engine/scene/Application.h"
+#include "engine/shell/Application.h"
 
 #include <algorithm>
 #include <exception>
@@ -12,11 +12,11 @@
 #include "engine/core/FileSettingsStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/HeadlessRunner.h"
+#include "engine/inspect/StateDump.h"
 #include "engine/scene/SceneChecker.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/ScriptRunner.h"
-#include "engine/scene/StateDump.h"
+#include "engine/scripting/ScriptRunner.h"
+#include "engine/shell/HeadlessRunner.h"
 
 namespace quench {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/FrameRunner.h"
-#include "engine/scene/LaunchOptions.h"
+#include "engine/shell/FrameRunner.h"
+#include "engine/shell/LaunchOptions.h"
 
 namespace quench {
 

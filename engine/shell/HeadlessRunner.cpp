@@ -1,4 +1,4 @@
-#include "engine/scene/HeadlessRunner.h"
+#include "engine/shell/HeadlessRunner.h"
 
 #include "engine/core/World.h"
 

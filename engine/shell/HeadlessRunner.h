@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/FrameRunner.h"
+#include "engine/shell/FrameRunner.h"
 
 namespace quench {
 

@@ -1,4 +1,4 @@
-#include "engine/scene/LaunchOptions.h"
+#include "engine/shell/LaunchOptions.h"
 
 #include "engine/scene/FrameDelta.h"
 
@@ -87,7 +87,7 @@ const std::vector<Flag>& flags() {
          o.checkScenes = true;
          return std::string();
        }},
-      {"--script", "FILE", "play a script of commands (see engine/scene/Script.h)",
+      {"--script", "FILE", "play a script of commands (see engine/scripting/Script.h)",
        [](LaunchOptions& o, const std::string& v) { return path("--script", v, o.script); }},
       {"--dump-state", "FILE", "write the state as JSON when the run ends",
        [](LaunchOptions& o, const std::string& v) { return path("--dump-state", v, o.dumpState); }},

@@ -6,9 +6,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "engine/scene/PointerTarget.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiCall.h"
 
 namespace quench {

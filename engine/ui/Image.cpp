@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
 
 namespace quench {
 

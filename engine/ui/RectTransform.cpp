@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/gui/Screen.h"
 
 namespace quench {
 

@@ -3,8 +3,8 @@
 
 #include "engine/assets/Font.h"
 #include "engine/core/Asset.h"
+#include "engine/screen/Painter.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Painter.h"
 
 namespace quench {
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/core/World.h"
-#include "engine/gui/Screen.h"
+#include "engine/screen/Painter.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Painter.h"
 
 namespace quench {
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace quench::game {

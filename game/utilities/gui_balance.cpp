@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/gui/GuiTexture.h"
-#include "engine/gui/Screen.h"
+#include "engine/screen/Screen.h"
 
 namespace quench::game {
 

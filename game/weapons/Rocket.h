@@ -3,10 +3,10 @@
 // Speed with a wobble that changes every 2 s, trailing smoke and flame, and bursts when
 // something lies within 1.4 m ahead or after 10 s: a physical explosion (area damage) and a
 // visual burst are left, and the smoke trail lingers 7 s while the rocket is gone.
-#include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Prefab.h"
 
 namespace quench::game {
 

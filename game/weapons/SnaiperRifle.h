@@ -7,12 +7,12 @@
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "engine/scene/Prefab.h"
 
 namespace quench {
 class Animation;

@@ -1,7 +1,7 @@
 #pragma once
 // Rules the player's weapons share: the refill of a magazine and the hit-scan shot.
-#include "engine/assets/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Prefab.h"
 
 namespace quench::game {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/gui/Screen.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
+#include "engine/screen/Screen.h"
 #include "packages/adnet/AdPresentation.h"
 #include "packages/adnet/AdSimulator.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/gui/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/screen/Screen.h"
 
 namespace quench::minimap {
 

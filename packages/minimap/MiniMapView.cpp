@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/gui/Screen.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/Painter.h"
+#include "engine/screen/Painter.h"
+#include "engine/screen/Screen.h"
 
 namespace quench::minimap {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/scene/LaunchOptions.h"
+#include "engine/shell/LaunchOptions.h"
 #include <nlohmann/json.hpp>
 
 namespace quench::game {

@@ -1,4 +1,4 @@
-#include "engine/scene/DemoCounter.h"
+#include "tools/demo/DemoCounter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"

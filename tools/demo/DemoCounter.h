@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/PointerTarget.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/PointerTarget.h"
 
 namespace quench {
 

@@ -6,8 +6,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneParser.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench {
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/GuiSkin.h"
 #include "engine/assets/Material.h"
-#include "engine/assets/Prefab.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
-#include "tests/engine/scene/TempAssets.h"
+#include "engine/scene/Prefab.h"
+#include "tests/support/TempAssets.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -1,4 +1,4 @@
-#include "engine/scene/StateDump.h"
+#include "engine/inspect/StateDump.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "engine/core/World.h"
-#include "engine/scene/DemoCounter.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
+#include "tools/demo/DemoCounter.h"
 
 namespace quench {
 namespace {

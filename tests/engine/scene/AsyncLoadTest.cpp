@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "engine/core/World.h"
-#include "engine/scene/DemoCounter.h"
 #include "engine/scene/SceneLoader.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
+#include "tools/demo/DemoCounter.h"
 
 namespace quench {
 namespace {

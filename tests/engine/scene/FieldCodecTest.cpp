@@ -5,8 +5,8 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench {
 namespace {

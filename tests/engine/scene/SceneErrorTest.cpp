@@ -6,13 +6,13 @@
 
 #include <sys/stat.h>
 
-#include "engine/assets/Prefab.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneParser.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench {
 namespace {

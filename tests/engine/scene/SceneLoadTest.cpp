@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/Prefab.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneParser.h"
-#include "tests/engine/scene/TempAssets.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench {
 namespace {

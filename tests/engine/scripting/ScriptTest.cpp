@@ -1,4 +1,4 @@
-#include "engine/scene/Script.h"
+#include "engine/scripting/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/scene/DemoCounter.h"
-#include "engine/scene/PointerTarget.h"
-#include "engine/scene/ScriptRunner.h"
-#include "tests/engine/scene/TempAssets.h"
+#include "engine/scripting/ScriptRunner.h"
+#include "engine/ui/PointerTarget.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempAssets.h"
 #include "tests/support/TempFolder.h"
+#include "tools/demo/DemoCounter.h"
 
 namespace quench {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/scene/Application.h"
+#include "engine/shell/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/DemoCounter.h"
-#include "tests/engine/scene/TempAssets.h"
+#include "tests/support/TempAssets.h"
+#include "tools/demo/DemoCounter.h"
 
 namespace quench {
 namespace {

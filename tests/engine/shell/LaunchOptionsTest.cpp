@@ -1,4 +1,4 @@
-#include "engine/scene/LaunchOptions.h"
+#include "engine/shell/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/gui/Screen.h"
 #include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/DataError.h"
-#include "tests/engine/scene/TempAssets.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench::game {
 namespace {

@@ -5,12 +5,12 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/gui/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "game/mission/Health_BlackTexture.h"
 #include "tests/support/Harness.h"
 

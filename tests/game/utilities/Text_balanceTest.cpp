@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/GuiText.h"
-#include "engine/gui/Screen.h"
+#include "engine/screen/Screen.h"
 #include "tests/support/Harness.h"
 
 namespace quench::game {

@@ -2,8 +2,8 @@
 // A rocket template and its two explosion templates, written to a throw-away assets folder.
 #include <string>
 
-#include "engine/assets/Prefab.h"
-#include "tests/engine/scene/TempAssets.h"
+#include "engine/scene/Prefab.h"
+#include "tests/support/TempAssets.h"
 
 namespace quench::game::testkit {
 

@@ -4,8 +4,8 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/gui/Screen.h"
 #include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "tests/support/Harness.h"
 
 namespace quench::game {

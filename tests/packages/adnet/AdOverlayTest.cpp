@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/gui/Screen.h"
 #include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "tests/packages/adnet/AdRecorder.h"
 
 namespace quench::adnet {

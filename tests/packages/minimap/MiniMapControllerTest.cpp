@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/TypeInfo.h"
-#include "engine/gui/Screen.h"
 #include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
