@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/inspect/StateDump.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -127,14 +126,6 @@ void installGame(const GameOptions& game) {
   // The kit's scene controller hands the player's death to the mission HUD.
   character::SceneController::onPlayerDeathHandled.add([] {
     if (UIScript* hud = UIScript::instanse.get()) hud->Dia_Failed();
-  });
-  StateDump::registerStatics("GameConstants", [] {
-    return nlohmann::json{{"enemyKillCount", GameConstants::enemyKillCount},
-                          {"currentLevel", GameConstants::currentLevel},
-                          {"isGameOver", GameConstants::isGameOver},
-                          {"currentRobot", GameConstants::currentRobot},
-                          {"isGameStarted", GameConstants::isGameStarted},
-                          {"isfire", GameConstants::isfire}};
   });
 }
 

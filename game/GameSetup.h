@@ -13,8 +13,8 @@ namespace quench::game {
 void installEngineSystems(World& world, bool openAudioDevice);
 
 // Plugs the game into the application before it runs: --level and --robot become the
-// mission state, the kit's player-death handling opens the HUD's failure dialog, and the
-// state dump shows the mission fields under "statics"/"GameConstants".
+// mission state and the kit's player-death handling opens the HUD's failure dialog. (The
+// mission fields reach the state dump through their own description, in GameConstants.cpp.)
 // The game's own flags, beside the engine's and the window's.
 struct GameOptions {
   bool sound = true;      ///< false keeps the audio device closed (--no-sound, headless runs)

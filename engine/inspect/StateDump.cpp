@@ -5,30 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <mutex>
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/StaticsInfo.h"
 #include "engine/core/World.h"
 #include "engine/scene/FieldCodec.h"
 
 namespace quench {
 
 namespace {
-
-struct Statics {
-  std::mutex mutex;
-  std::map<std::string, StateDump::StaticsProvider> providers;
-};
-
-Statics& statics() {
-  static Statics* s = new Statics;
-  return *s;
-}
 
 nlohmann::json vec(Vector3 v) { return {JsonReader::number(v.x), JsonReader::number(v.y), JsonReader::number(v.z)}; }
 
@@ -66,16 +55,6 @@ void dumpObject(const GameObject& go, nlohmann::json& out) {
 
 }  // namespace
 
-void StateDump::registerStatics(const std::string& name, StaticsProvider provider) {
-  std::lock_guard lock(statics().mutex);
-  statics().providers[name] = std::move(provider);
-}
-
-void StateDump::unregisterStatics(const std::string& name) {
-  std::lock_guard lock(statics().mutex);
-  statics().providers.erase(name);
-}
-
 nlohmann::json StateDump::capture(World& world) {
   nlohmann::json d;
   const Time& time = world.time();
@@ -97,12 +76,11 @@ nlohmann::json StateDump::capture(World& world) {
     log.push_back({{"level", line.level == LogLevel::Error ? "error" : "info"}, {"text", line.text}});
   d["log"] = std::move(log);
   nlohmann::json st = nlohmann::json::object();
-  std::map<std::string, StaticsProvider> providers;
-  {
-    std::lock_guard lock(statics().mutex);
-    providers = statics().providers;
+  for (const StaticsType* holder : StaticsRegistry::all()) {
+    nlohmann::json fields = nlohmann::json::object();
+    for (const StaticField& f : holder->fields) fields[f.info.name] = FieldCodec::write(f.info.ops, f.address);
+    st[holder->name] = std::move(fields);
   }
-  for (auto& [name, provider] : providers) st[name] = provider();
   d["statics"] = std::move(st);
   return d;
 }

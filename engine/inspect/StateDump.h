@@ -7,8 +7,9 @@
 //    "settings": {...every saved key...}, "log": [{"level", "text"}], "statics": {...}}
 // Objects are every object of the world (the loaded scene and survivors), inactive ones too,
 // depth first in scene order; positions and Euler angles are world ones unless "local".
+// "statics" holds every described holder of static state by name, its fields by name
+// (engine/core/StaticsBuilder.h).
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,11 +20,6 @@ class World;
 
 class StateDump {
  public:
-  // The game's static state (mission fields and the like), shown under "statics"/name.
-  using StaticsProvider = std::function<nlohmann::json()>;
-  static void registerStatics(const std::string& name, StaticsProvider provider);
-  static void unregisterStatics(const std::string& name);
-
   static nlohmann::json capture(World& world);
   // Writes the dump (through a temp file, so a reader never sees half of it). Returns false
   // with `error` set when the file cannot be written.

@@ -8,6 +8,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticsInfo.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
@@ -33,6 +34,7 @@ void LiveEditor::draw(World& world, const RenderStats& stats, float frameSeconds
     ImGui::Text("scene '%s', time scale %.2f", world.scenes().activeName().c_str(), world.time().timeScale);
     ImGui::Separator();
     for (GameObject* root : world.roots()) drawTree(*root);
+    drawStatics();
   }
   ImGui::End();
 
@@ -54,6 +56,19 @@ void LiveEditor::draw(World& world, const RenderStats& stats, float frameSeconds
     }
   }
   ImGui::End();
+}
+
+// The game's static state (the mission fields and the like), edited like component fields.
+void LiveEditor::drawStatics() {
+  const auto holders = StaticsRegistry::all();
+  if (holders.empty()) return;
+  ImGui::Separator();
+  for (const StaticsType* holder : holders) {
+    if (!ImGui::CollapsingHeader(holder->name.c_str())) continue;
+    ImGui::PushID(holder->name.c_str());
+    for (const StaticField& f : holder->fields) drawValue(f.info.name.c_str(), f.info.ops, f.address, &f.info);
+    ImGui::PopID();
+  }
 }
 
 void LiveEditor::drawTree(GameObject& object) {

@@ -10,7 +10,8 @@ class World;
 struct FieldInfo;
 struct ValueOps;
 
-// The developer's window onto a running world (F1): the scene tree, the selected object's
+// The developer's window onto a running world (F1): the scene tree, the game's static state
+// (described holders such as the mission fields), the selected object's
 // components with their described fields (bool, int, float, string, vectors, rotations,
 // colours and enums edited live; references and assets shown), frame time, object count and
 // draw calls. Draws into the current Dear ImGui frame.
@@ -26,6 +27,7 @@ class LiveEditor {
 
  private:
   void drawTree(GameObject& object);
+  void drawStatics();
   void drawComponent(Component& component, int index);
   bool drawValue(const char* label, const ValueOps& ops, void* value, const FieldInfo* hints);
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticsInfo.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
@@ -319,6 +320,12 @@ void FieldCodec::assign(const FieldInfo& field, Component& component, const Json
     std::string ignored;
     return resolveInWorld(world, ref, ops, ignored);
   });
+}
+
+void FieldCodec::assignStatic(const StaticsType& holder, const StaticField& field, const JsonReader& value,
+                              AssetDatabase* assets) {
+  const FieldValue parsed = parse(field.info.ops, value, holder.name + "." + field.info.name, assets, &field.info);
+  store(field.info.ops, parsed, field.address, [](const RefValue&, const ValueOps&) -> Object* { return nullptr; });
 }
 
 }  // namespace quench

@@ -24,6 +24,8 @@
 namespace quench {
 
 class AssetDatabase;
+struct StaticField;
+struct StaticsType;
 class Component;
 class Object;
 class World;
@@ -48,6 +50,9 @@ class FieldCodec {
   // Parses `value` and stores it into `field` of `component`, references found by path in the
   // component's world. For scripts and the inspector. Throws DataError.
   static void assign(const FieldInfo& field, Component& component, const JsonReader& value, AssetDatabase* assets);
+  // The same for a field of a holder of static state, which holds plain values only.
+  static void assignStatic(const StaticsType& holder, const StaticField& field, const JsonReader& value,
+                           AssetDatabase* assets);
   // Finds a reference's target in `world` by path; nullptr with `error` set when there is none.
   static Object* resolveInWorld(const World& world, const RefValue& ref, const ValueOps& ops, std::string& error);
 

@@ -90,14 +90,19 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       if (w.empty()) throw fail("missing argument; the command is: " + std::string(usage));
       return w;
     };
-    auto typeMember = [&](std::string_view usage) {
+    // `statics`: a holder of static state may stand for TYPE too (set only); it is found
+    // when no component type has that name.
+    auto typeMember = [&](std::string_view usage, const StaticsType** statics = nullptr) {
       const std::string_view tm = needWord(usage);
       const size_t dot = tm.rfind('.');
       if (dot == std::string_view::npos || dot == 0 || dot + 1 == tm.size())
         throw fail("expected TYPE.MEMBER, got \"" + std::string(tm) + "\"; the command is: " + std::string(usage));
       const std::string typeName(tm.substr(0, dot));
       c.type = FieldCodec::findType(typeName);
-      if (!c.type) throw fail("unknown component type \"" + typeName + "\"");
+      if (!c.type && statics) *statics = StaticsRegistry::find(typeName);
+      if (!c.type && !(statics && *statics))
+        throw fail("unknown " + std::string(statics ? "component type or static holder" : "component type") + " \"" +
+                   typeName + "\"");
       return std::string(tm.substr(dot + 1));
     };
 
@@ -194,9 +199,14 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
     } else if (cmd == "set") {
       c.kind = ScriptCommand::Kind::Set;
       const char* usage = "set TYPE.FIELD VALUE";
-      const std::string field = typeMember(usage);
-      c.field = c.type->findField(field);
-      if (!c.field) throw fail(c.type->name + " has no described field \"" + field + "\"");
+      const std::string field = typeMember(usage, &c.statics);
+      const std::string owner = c.type ? c.type->name : c.statics->name;
+      if (c.type) {
+        c.field = c.type->findField(field);
+      } else if ((c.staticField = c.statics->findField(field))) {
+        c.field = &c.staticField->info;
+      }
+      if (!c.field) throw fail(owner + " has no described field \"" + field + "\"");
       if (rest.empty()) throw fail("missing the value; the command is: set TYPE.FIELD VALUE (VALUE in JSON)");
       StrictJson::Problem problem;
       StrictJson::Limits limits;
@@ -211,7 +221,7 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       }
       c.value = std::move(*value);
       try {
-        FieldCodec::parse(c.field->ops, JsonReader(c.value, file), c.type->name + "." + field, assets, c.field);
+        FieldCodec::parse(c.field->ops, JsonReader(c.value, file), owner + "." + field, assets, c.field);
       } catch (const DataError& e) {
         throw fail(e.problem() + e.trail());
       }

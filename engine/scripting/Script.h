@@ -11,7 +11,9 @@
 //   pointer X Y             the pointer position (px, origin bottom-left)
 //   call TYPE.METHOD [ARG]  a described method on the first active component of TYPE; ARG an
 //                           int, a float, true/false or a "quoted string"
-//   set TYPE.FIELD VALUE    a described field, VALUE in JSON, on every active component of TYPE
+//   set TYPE.FIELD VALUE    a described field, VALUE in JSON, on every active component of TYPE;
+//                           or, when TYPE names a holder of static state ("GameConstants"), that
+//                           holder's field
 //   dump FILE               write the state dump now
 // Commands, types, methods, fields and arguments are checked when the script is read; paths
 // and components when the line runs.
@@ -24,6 +26,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/MethodArg.h"
+#include "engine/core/StaticsInfo.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/Vector2.h"
 #include "engine/scripting/ScriptError.h"
@@ -46,6 +49,8 @@ struct ScriptCommand {
   const MethodInfo* method = nullptr;
   MethodArg arg;
   const FieldInfo* field = nullptr;
+  const StaticsType* statics = nullptr;      ///< for set on a holder of static state
+  const StaticField* staticField = nullptr;  ///< its field
   nlohmann::json value;  ///< for set
 };
 

@@ -113,6 +113,14 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& c) {
       break;
     }
     case K::Set: {
+      if (c.staticField) {
+        try {
+          FieldCodec::assignStatic(*c.statics, *c.staticField, JsonReader(c.value, script.file()), assets_);
+        } catch (const DataError& e) {
+          throw fail(e.problem() + e.trail());
+        }
+        break;
+      }
       auto found = activeOfType(world_, *c.type);
       if (found.empty()) throw fail("no active " + c.type->name + " to set " + c.field->name + " on");
       for (Component* comp : found) {

@@ -59,7 +59,7 @@ void GamePlayScript::shoot(bool flag) {
 
 void GamePlayScript::loadLevel() {
   if (Transform* level = currentLevel(Levels)) level->gameObject().setActive(true);
-  Transform* spawn = childOf(spawnPoints, GameConstants::currentLevel - 1);
+  Transform* spawn = childOf(spawnPoints, GameConstants::currentLevelRow().level - 1);
   if (spawn && player) {
     player->setPosition(spawn->position());
     player->setEulerAngles(spawn->eulerAngles());
@@ -69,7 +69,7 @@ void GamePlayScript::loadLevel() {
 void GamePlayScript::EnemyDeath() {
   GameConstants::enemyKillCount += 1;
   if (UIScript* hud = UIHandler.get()) hud->UpdateUIEnemyCount();
-  const int target = GameConstants::enemyCount[static_cast<size_t>(GameConstants::currentLevel - 1)];
+  const int target = GameConstants::currentLevelRow().enemyCount;
   if (GameConstants::enemyKillCount == target && !GameConstants::isGameOver) {
     setActive(firedamage, true);
     if (Transform* group = fireGroup(Levels)) group->gameObject().setActive(true);

@@ -1,6 +1,6 @@
 #pragma once
 // The mission scene's fixed layout, shared by the controller and the fire: child
-// currentLevel - 1 of `Levels` is the level's object, its child 0 the fire group, and that
+// level - 1 of `Levels` is the current level's object, its child 0 the fire group, and that
 // group's child 0 the fire effect. Also the show/hide of objects named by fields.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -15,7 +15,7 @@ inline void setActive(const Ref<GameObject>& object, bool active) {
 }
 
 inline Transform* currentLevel(const Ref<Transform>& Levels) {
-  return Levels ? Levels->child(GameConstants::currentLevel - 1) : nullptr;
+  return Levels ? Levels->child(GameConstants::currentLevelRow().level - 1) : nullptr;
 }
 inline Transform* fireGroup(const Ref<Transform>& Levels) {
   Transform* level = currentLevel(Levels);

@@ -61,10 +61,11 @@ void UIScript::awake() {
 void UIScript::start() {
   world().time().timeScale = 1;
   UpdateUIEnemyCount();
-  timeVal = GameConstants::TimeForLevels[static_cast<size_t>(GameConstants::currentLevel - 1)];
+  const LevelRow row = GameConstants::currentLevelRow();
+  timeVal = row.TimeForLevels;
   // The briefing already shows the time the mission gives, though the countdown holds.
   setBothTexts(TimeText, TimeText1, FormatTime(timeVal));
-  ShowInfo(GameConstants::objectiveStrings[static_cast<size_t>(GameConstants::currentLevel - 1)], 0);
+  ShowInfo(*row.objectiveString, 0);
 }
 
 void UIScript::update() {
@@ -99,7 +100,7 @@ void UIScript::HideInfoDia() { setActive(infoDia, false); }
 
 void UIScript::UpdateUIEnemyCount() {
   std::string text = std::to_string(GameConstants::enemyKillCount) + " / " +
-                     std::to_string(GameConstants::enemyCount[static_cast<size_t>(GameConstants::currentLevel - 1)]);
+                     std::to_string(GameConstants::currentLevelRow().enemyCount);
   setBothTexts(enemyCount, enemyCount1, text);
 }
 

@@ -1,5 +1,8 @@
 #include "game/state/GameConstants.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/StaticsBuilder.h"
+
 namespace quench::game {
 
 const std::array<int, GameConstants::kLevelCount> GameConstants::enemyCount = {1, 2, 2, 6, 8, 10, 12, 12, 14, 16};
@@ -25,13 +28,29 @@ const std::array<std::string, GameConstants::kLevelCount> GameConstants::objecti
     "Prove yourself as a fireman and a firefighter!",
 };
 
-void GameConstants::resetForNewRun() {
-  enemyKillCount = 0;
-  currentLevel = 1;
-  isGameOver = false;
-  currentRobot = 3;
-  isGameStarted = false;
-  isfire = false;
+QUENCH_STATICS(GameConstants) {
+  statics.field("enemyKillCount", &GameConstants::enemyKillCount);
+  statics.field("currentLevel", &GameConstants::currentLevel).range(1, GameConstants::kLevelCount);
+  statics.field("isGameOver", &GameConstants::isGameOver);
+  statics.field("currentRobot", &GameConstants::currentRobot);
+  statics.field("isGameStarted", &GameConstants::isGameStarted);
+  statics.field("isfire", &GameConstants::isfire);
 }
+
+LevelRow GameConstants::levelRow(int level) {
+  if (level < 1 || level > kLevelCount) {
+    static int reported = 1;  // the last bad value told; one line per bad value, not one per frame
+    if (level != reported) {
+      reported = level;
+      Log::error("GameConstants: level " + std::to_string(level) + " is not a mission (1 to " +
+                 std::to_string(kLevelCount) + "); level 1's targets, time and reward are used instead.");
+    }
+    level = 1;
+  }
+  const auto i = static_cast<size_t>(level - 1);
+  return LevelRow{level, enemyCount[i], TimeForLevels[i], reward[i], &objectiveStrings[i]};
+}
+
+void GameConstants::resetForNewRun() { StaticsRegistry::find("GameConstants")->resetForNewRun(); }
 
 }  // namespace quench::game

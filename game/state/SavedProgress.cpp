@@ -18,8 +18,7 @@ int32_t saturatingSum(int64_t a, int64_t b) {
 }
 
 void addReward(SettingsStore& store, int level) {
-  store.setInt(keys::Score,
-               saturatingSum(store.getInt(keys::Score, 0), GameConstants::reward.at(static_cast<size_t>(level - 1))));
+  store.setInt(keys::Score, saturatingSum(store.getInt(keys::Score, 0), GameConstants::levelRow(level).reward));
 }
 
 bool purchaseVehicle(SettingsStore& store, int vehicleIndex, int price) {

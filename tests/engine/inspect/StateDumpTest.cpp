@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/core/StaticsBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempAssets.h"
@@ -13,6 +14,17 @@
 
 namespace quench {
 namespace {
+
+struct DumpedStatics {
+  static inline int currentLevel = 1;
+  static inline float clock = 0;
+  static inline std::string label = "start";
+};
+QUENCH_STATICS(DumpedStatics) {
+  statics.field("currentLevel", &DumpedStatics::currentLevel);
+  statics.field("clock", &DumpedStatics::clock);
+  statics.field("label", &DumpedStatics::label);
+}
 
 TEST(StateDumpTest, HoldsTheClockTheSceneEveryObjectSettingsLogAndStatics) {
   testing::Harness h;
@@ -32,14 +44,11 @@ TEST(StateDumpTest, HoldsTheClockTheSceneEveryObjectSettingsLogAndStatics) {
   h.world().time().timeScale = 0.5f;
   h.frames(3);
   Log::info("donee");
-  int calls = 0;
-  StateDump::registerStatics("mission", [&] {
-    ++calls;
-    return nlohmann::json{{"currentLevel", 4}};
-  });
+  DumpedStatics::currentLevel = 4;
+  DumpedStatics::clock = 2.5f;
 
   const nlohmann::json d = StateDump::capture(h.world());
-  StateDump::unregisterStatics("mission");
+  StaticsRegistry::find("DumpedStatics")->resetForNewRun();
   EXPECT_EQ(d["frame"], 3);
   EXPECT_NEAR(d["time"].get<double>(), 3 * 0.5 / 60, 1e-6);
   EXPECT_NEAR(d["unscaledTime"].get<double>(), 3.0 / 60, 1e-6);
@@ -66,8 +75,8 @@ TEST(StateDumpTest, HoldsTheClockTheSceneEveryObjectSettingsLogAndStatics) {
   EXPECT_EQ(c["components"][0]["fields"]["partner"], (nlohmann::json{{"object", "/Root"}, {"type", "DemoCounter"}}));
   EXPECT_EQ(d["settings"], (nlohmann::json{{"Score", 120}}));
   EXPECT_EQ(d["log"].back(), (nlohmann::json{{"level", "info"}, {"text", "donee"}}));
-  EXPECT_EQ(d["statics"], (nlohmann::json{{"mission", {{"currentLevel", 4}}}}));
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(d["statics"]["DumpedStatics"], (nlohmann::json{{"currentLevel", 4}, {"clock", 2.5}, {"label", "start"}}))
+      << "every described holder, its fields by name, as they are now";
 }
 
 TEST(StateDumpTest, WriteReplacesTheFileWholeOrSaysWhyNot) {

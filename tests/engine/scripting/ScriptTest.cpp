@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/StaticsBuilder.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/scripting/ScriptRunner.h"
@@ -27,6 +28,16 @@ class TapProbe : public Behaviour, public PointerTarget {
   void pointerClick() override { events.push_back("click"); }
 };
 QUENCH_COMPONENT(TapProbe) {}
+
+// Static state a script may set, as the game's mission fields are.
+struct ScriptedStatics {
+  static inline int level = 1;
+  static inline bool over = false;
+};
+QUENCH_STATICS(ScriptedStatics) {
+  statics.field("level", &ScriptedStatics::level).range(1, 10);
+  statics.field("over", &ScriptedStatics::over);
+}
 
 std::string parseError(const std::string& text) {
   try {
@@ -89,6 +100,12 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
        "them; strings need double quotes)"},
       {"set DemoCounter.step \"many\"", "s.txt:4: DemoCounter.step (int): expected a whole number, got the string \"many\""},
       {"set DemoCounter.step 500", "s.txt:4: DemoCounter.step (int): expected a whole number from -100 to 100, got the number 500"},
+      {"set Nobody.level 2", "s.txt:4: unknown component type or static holder \"Nobody\""},
+      {"set ScriptedStatics.lives 2", "s.txt:4: ScriptedStatics has no described field \"lives\""},
+      {"set ScriptedStatics.level 11",
+       "s.txt:4: ScriptedStatics.level (int): expected a whole number from 1 to 10, got the number 11"},
+      {"set ScriptedStatics.over 1", "s.txt:4: ScriptedStatics.over (bool): expected true or false, got the number 1"},
+      {"call ScriptedStatics.level", "s.txt:4: unknown component type \"ScriptedStatics\""},
       {"dump", "s.txt:4: missing argument; the command is: dump FILE"},
   };
   for (const Case& c : cases) {
@@ -202,6 +219,15 @@ TEST_F(ScriptRunTest, CallReachesTheFirstActiveComponentAndSetReachesEveryOne) {
   counter->setEnabled(false);
   EXPECT_EQ(run("call DemoCounter.increment\n"), "");
   EXPECT_EQ(second->count, -7) << "a disabled component is passed over";
+}
+
+TEST_F(ScriptRunTest, SetReachesAHolderOfStaticStateWithNoObjectInTheScene) {
+  counter->gameObject().setActive(false);
+  second->gameObject().setActive(false);
+  EXPECT_EQ(run("set ScriptedStatics.level 7\nset ScriptedStatics.over true\nframes 1\n"), "");
+  EXPECT_EQ(ScriptedStatics::level, 7);
+  EXPECT_TRUE(ScriptedStatics::over);
+  StaticsRegistry::find("ScriptedStatics")->resetForNewRun();
 }
 
 TEST_F(ScriptRunTest, LinesThatFindNothingStopTheRunWithTheirLine) {

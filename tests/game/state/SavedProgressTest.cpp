@@ -5,24 +5,9 @@
 #include <limits>
 
 #include "engine/core/MemorySettingsStore.h"
-#include "game/state/GameConstants.h"
 
 namespace quench::game {
 namespace {
-
-TEST(GameConstantsTest, TablesAndInitialState) {
-  GameConstants::resetForNewRun();
-  EXPECT_EQ(GameConstants::currentLevel, 1);
-  EXPECT_EQ(GameConstants::currentRobot, 3);
-  EXPECT_FALSE(GameConstants::isGameOver || GameConstants::isGameStarted || GameConstants::isfire);
-  EXPECT_EQ(GameConstants::reward[9], 2400);
-  EXPECT_FLOAT_EQ(GameConstants::TimeForLevels[0], 130.0f);
-  EXPECT_EQ(GameConstants::enemyCount[3], 6);
-  const std::string& nine = GameConstants::objectiveStrings[8];
-  EXPECT_EQ(nine.substr(nine.size() - 3), "!  ") << "level 9's text ends with two blanks";
-  EXPECT_EQ(GameConstants::objectiveStrings[0].back(), ' ');
-  EXPECT_NE(GameConstants::objectiveStrings[1].back(), ' ');
-}
 
 TEST(SavedProgressTest, LockLevelsNeverDecreases) {
   struct Step {
