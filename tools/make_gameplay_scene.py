@@ -85,13 +85,11 @@ def button(name, r, caption, color="#2a6fdb", click=None, pressed=None, released
         if not call:
             continue
         target, component, method = call[:3]
-        fields[prefix + "Target"] = target
-        fields[prefix + "Component"] = component
-        fields[prefix + "Method"] = method
+        fields[prefix] = {"target": target, "component": component, "method": method}
         if len(call) > 3:
             arg = call[3]
-            kind = {bool: "Bool", int: "Int", float: "Float", str: "String"}[type(arg)]
-            fields[prefix + kind] = arg
+            kind = {bool: "bool", int: "int", float: "float", str: "string"}[type(arg)]
+            fields[prefix][kind] = arg
     return obj(name, components=[r, comp("Image", color=color), comp("Button", **fields)],
                children=[label("Label", rect((0, 0), (1, 1)), caption, caption_size)])
 
@@ -215,19 +213,15 @@ def mark_navigation(city_objects):
 def animator(params, states, transitions):
     """An Animator from (name, type, default), (name, motion, targets, amplitude, length) and
     (from, to, exit time, [(parameter, mode)]) rows."""
-    fields = {"parameterNames": [p[0] for p in params], "parameterTypes": [p[1] for p in params],
-              "parameterDefaults": [p[2] for p in params], "stateNames": [st[0] for st in states],
-              "stateMotions": [st[1] for st in states], "stateTargets": [st[2] for st in states],
-              "stateAmplitudes": [st[3] for st in states], "stateLengths": [st[4] for st in states],
-              "defaultState": states[0][0], "applyRootMotion": False,
-              "transitionFrom": [t[0] for t in transitions], "transitionTo": [t[1] for t in transitions],
-              "transitionExitTimes": [t[2] for t in transitions], "conditionTransitions": [],
-              "conditionParameters": [], "conditionModes": []}
-    for i, t in enumerate(transitions):
-        for parameter, mode in t[3]:
-            fields["conditionTransitions"].append(i)
-            fields["conditionParameters"].append(parameter)
-            fields["conditionModes"].append(mode)
+    fields = {
+        "parameters": [{"name": p[0], "type": p[1], "default": p[2]} for p in params],
+        "states": [{"name": st[0], "motion": st[1], "targets": [t.strip() for t in st[2].split(",")] if st[2] else [],
+                    "amplitude": st[3], "length": st[4]} for st in states],
+        "transitions": [{"from": t[0], "to": t[1], "exitTime": t[2],
+                         "conditions": [{"parameter": parameter, "mode": mode} for parameter, mode in t[3]]}
+                        for t in transitions],
+        "defaultState": states[0][0], "applyRootMotion": False,
+    }
     return comp("Animator", **fields)
 
 

@@ -61,12 +61,12 @@ def image(name, r, color="#ffffff", sprite=None, active=True, children=None, ray
 
 def call_fields(prefix, call):
     target, component, method = call[:3]
-    f = {prefix + "Target": target, prefix + "Component": component, prefix + "Method": method}
+    value = {"target": target, "component": component, "method": method}
     if len(call) > 3:
         arg = call[3]
-        kind = {bool: "Bool", int: "Int", float: "Float", str: "String"}[type(arg)]
-        f[prefix + kind] = arg
-    return f
+        kind = {bool: "bool", int: "int", float: "float", str: "string"}[type(arg)]
+        value[kind] = arg
+    return {prefix: value}
 
 
 def button(name, r, caption, color=ACTION, click=None, size=30, interactable=True, children=None, text_color=TEXT,
@@ -426,9 +426,12 @@ def story():
         return obj(n, position=p, scale=s, rotation=rot, components=comps, active=active, children=kids)
 
     doctor = obj("Doctor", position=[0.6, 0, 1.2], rotation=[0, 200, 0], components=[
-        comp("Animator", stateNames=["Idle", "scared", "Death"], stateMotions=["none", "walk", "fall"],
-             stateTargets=["", "ArmL,ArmR", ""], stateAmplitudes=[0, 55, 85], stateLengths=[0, 0.35, 0.9],
-             stateSpeeds=[1, 1, 1], defaultState="Idle", applyRootMotion=False)
+        comp("Animator", states=[
+            {"name": "Idle", "motion": "none", "targets": [], "amplitude": 0, "length": 0, "speed": 1},
+            {"name": "scared", "motion": "walk", "targets": ["ArmL", "ArmR"], "amplitude": 55, "length": 0.35,
+             "speed": 1},
+            {"name": "Death", "motion": "fall", "targets": [], "amplitude": 85, "length": 0.9, "speed": 1},
+        ], defaultState="Idle", applyRootMotion=False)
     ], children=[
         box("Coat", [0, 1.05, 0], [0.75, 0.7, 0.5], "#f8f9fa", "Capsule"),
         box("Head", [0, 1.95, 0], [0.45, 0.5, 0.45], "#f1c27d", "Sphere"),

@@ -64,11 +64,11 @@ def prisoner_animator():
         {"path": "Body", "position": [{"time": 0, "value": [0, 0.85, 0]}]},
         {"path": "Head", "position": [{"time": 0, "value": [0, 1.42, 0]}]},
         {"path": "Legs", "scale": [{"time": 0, "value": [0.5, 0.1, 0.3]}]}]})
-    return comp("Animator", applyRootMotion=False, defaultState="Sit", parameterNames=["up"],
-                parameterTypes=["trigger"], parameterDefaults=[0], stateNames=["Sit", "GetUp"],
-                stateMotions=["clip", "clip"], stateClips=[sit, stand], transitionFrom=["Sit"], transitionTo=["GetUp"],
-                transitionExitTimes=[-1], conditionTransitions=[0], conditionParameters=["up"],
-                conditionModes=["trigger"], conditionThresholds=[0])
+    return comp("Animator", applyRootMotion=False, defaultState="Sit",
+                parameters=[{"name": "up", "type": "trigger", "default": 0}],
+                states=[{"name": "Sit", "motion": "clip", "clip": sit}, {"name": "GetUp", "motion": "clip", "clip": stand}],
+                transitions=[{"from": "Sit", "to": "GetUp", "exitTime": -1,
+                              "conditions": [{"parameter": "up", "mode": "trigger", "threshold": 0}]}])
 
 
 def hud():

@@ -250,18 +250,13 @@ def robot_animator():
                 go(s, dst, conditions)
 
     names = ["Robot", "Tank", "Plane", "Attack", "Punch", "Hit", "Forward", "Turn"]
+    types = ["trigger"] * 6 + ["float", "float"]
     fields = dict(applyRootMotion=False, defaultState="TankIdle",
-                  parameterNames=names, parameterTypes=["trigger"] * 6 + ["float", "float"],
-                  parameterDefaults=[0] * len(names),
-                  stateNames=[s[0] for s in states],
-                  stateMotions=["clip" if s[1] else "none" for s in states],
-                  stateClips=[s[1] for s in states],
-                  transitionFrom=[x[0] for x in transitions], transitionTo=[x[1] for x in transitions],
-                  transitionExitTimes=[x[2] for x in transitions],
-                  conditionTransitions=[i for i, x in enumerate(transitions) for _ in x[3]],
-                  conditionParameters=[c[0] for x in transitions for c in x[3]],
-                  conditionModes=[c[1] for x in transitions for c in x[3]],
-                  conditionThresholds=[c[2] for x in transitions for c in x[3]])
+                  parameters=[{"name": n, "type": t, "default": 0} for n, t in zip(names, types)],
+                  states=[{"name": s[0], "motion": "clip" if s[1] else "none", "clip": s[1]} for s in states],
+                  transitions=[{"from": x[0], "to": x[1], "exitTime": x[2],
+                                "conditions": [{"parameter": c[0], "mode": c[1], "threshold": c[2]} for c in x[3]]}
+                               for x in transitions])
     return comp("Animator", **fields)
 
 
@@ -295,13 +290,12 @@ def door(position):
     far = [("character_nearby", "false")]
     trans = [("Closed", "Opening", near), ("Opening", "Closing", far), ("Closing", "Opening", near)]
     animator = comp("Animator", applyRootMotion=False, defaultState="Closed",
-                    parameterNames=["character_nearby"], parameterTypes=["bool"], parameterDefaults=[0],
-                    stateNames=["Closed", "Opening", "Closing"], stateMotions=["clip", "clip", "clip"],
-                    stateClips=[closed, opening, closing],
-                    transitionFrom=[x[0] for x in trans], transitionTo=[x[1] for x in trans],
-                    transitionExitTimes=[-1] * len(trans),
-                    conditionTransitions=list(range(len(trans))), conditionParameters=[x[2][0][0] for x in trans],
-                    conditionModes=[x[2][0][1] for x in trans], conditionThresholds=[0] * len(trans))
+                    parameters=[{"name": "character_nearby", "type": "bool", "default": 0}],
+                    states=[{"name": n, "motion": "clip", "clip": c}
+                            for n, c in (("Closed", closed), ("Opening", opening), ("Closing", closing))],
+                    transitions=[{"from": x[0], "to": x[1], "exitTime": -1,
+                                  "conditions": [{"parameter": x[2][0][0], "mode": x[2][0][1], "threshold": 0}]}
+                                 for x in trans])
     return obj("Gate", position=position, children=[
         box("PostL", [-3.4, 2.5, 0], [0.8, 5, 0.8], "#7f8c8d"),
         box("PostR", [3.4, 2.5, 0], [0.8, 5, 0.8], "#7f8c8d"),

@@ -13,29 +13,6 @@
 
 namespace quench {
 
-QUENCH_COMPONENT(Animator) {
-  type.field("speed", &Animator::speed).range(0, 10);
-  type.field("applyRootMotion", &Animator::applyRootMotion);
-  type.field("defaultState", &Animator::defaultState);
-  type.field("parameterNames", &Animator::parameterNames);
-  type.field("parameterTypes", &Animator::parameterTypes);
-  type.field("parameterDefaults", &Animator::parameterDefaults);
-  type.field("stateNames", &Animator::stateNames);
-  type.field("stateMotions", &Animator::stateMotions);
-  type.field("stateClips", &Animator::stateClips);
-  type.field("stateTargets", &Animator::stateTargets);
-  type.field("stateAmplitudes", &Animator::stateAmplitudes).unit("degrees");
-  type.field("stateLengths", &Animator::stateLengths).unit("s");
-  type.field("stateSpeeds", &Animator::stateSpeeds);
-  type.field("transitionFrom", &Animator::transitionFrom);
-  type.field("transitionTo", &Animator::transitionTo);
-  type.field("transitionExitTimes", &Animator::transitionExitTimes);
-  type.field("conditionTransitions", &Animator::conditionTransitions);
-  type.field("conditionParameters", &Animator::conditionParameters);
-  type.field("conditionModes", &Animator::conditionModes);
-  type.field("conditionThresholds", &Animator::conditionThresholds);
-}
-
 namespace {
 
 const char* const kParameterTypeNames[] = {"bool", "float", "int", "trigger"};
@@ -43,10 +20,8 @@ const char* const kMotionNames[] = {"none", "clip", "walk", "turn", "fall"};
 const char* const kModeNames[] = {"true", "false", "trigger", "equals", "notEqual", "greater", "less"};
 
 template <size_t N>
-int indexOfName(const char* const (&names)[N], std::string_view name) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return static_cast<int>(i);
-  return -1;
+std::vector<std::string> namesOf(const char* const (&names)[N]) {
+  return std::vector<std::string>(std::begin(names), std::end(names));
 }
 
 template <size_t N>
@@ -56,84 +31,69 @@ std::string listOf(const char* const (&names)[N]) {
   return out;
 }
 
-template <class T>
-T at(const std::vector<T>& v, size_t i, T fallback) {
-  return i < v.size() ? v[i] : fallback;
-}
-
-std::vector<std::string> splitPaths(const std::string& list) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = list.find(',', start);
-    std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    size_t a = part.find_first_not_of(" \t");
-    size_t b = part.find_last_not_of(" \t");
-    out.push_back(a == std::string::npos ? std::string() : part.substr(a, b - a + 1));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
-
 float defaultAmplitude(AnimatorMotion m) { return m == AnimatorMotion::Walk ? 30.0f : 90.0f; }
 
 const char* typeName(AnimatorParameterType t) { return kParameterTypeNames[static_cast<int>(t)]; }
 
 }  // namespace
 
+void describeStruct(StructBuilder<AnimatorParameterDef>& type) {
+  type.field("name", &AnimatorParameterDef::name);
+  type.field("type", &AnimatorParameterDef::type).names(namesOf(kParameterTypeNames));
+  type.field("default", &AnimatorParameterDef::defaultValue);
+}
+
+void describeStruct(StructBuilder<AnimatorStateDef>& type) {
+  type.field("name", &AnimatorStateDef::name);
+  type.field("motion", &AnimatorStateDef::motion).names(namesOf(kMotionNames));
+  type.field("clip", &AnimatorStateDef::clip);
+  type.field("targets", &AnimatorStateDef::targets);
+  type.field("amplitude", &AnimatorStateDef::amplitude).unit("degrees");
+  type.field("length", &AnimatorStateDef::length).unit("s");
+  type.field("speed", &AnimatorStateDef::speed);
+}
+
+void describeStruct(StructBuilder<AnimatorConditionDef>& type) {
+  type.field("parameter", &AnimatorConditionDef::parameter);
+  type.field("mode", &AnimatorConditionDef::mode).names(namesOf(kModeNames));
+  type.field("threshold", &AnimatorConditionDef::threshold);
+}
+
+void describeStruct(StructBuilder<AnimatorTransitionDef>& type) {
+  type.field("from", &AnimatorTransitionDef::from);
+  type.field("to", &AnimatorTransitionDef::to);
+  type.field("exitTime", &AnimatorTransitionDef::exitTime);
+  type.field("conditions", &AnimatorTransitionDef::conditions);
+}
+
+QUENCH_COMPONENT(Animator) {
+  type.field("speed", &Animator::speed).range(0, 10);
+  type.field("applyRootMotion", &Animator::applyRootMotion);
+  type.field("defaultState", &Animator::defaultState);
+  type.field("parameters", &Animator::parameters);
+  type.field("states", &Animator::states);
+  type.field("transitions", &Animator::transitions);
+  type.onFieldChanged(&Animator::fieldChanged);
+}
+
 // ---------------------------------------------------------------- building
 
 void Animator::addParameter(const std::string& name, AnimatorParameterType type, float initial) {
-  parameterNames.push_back(name);
-  parameterTypes.resize(parameterNames.size() - 1, "bool");
-  parameterTypes.push_back(typeName(type));
-  parameterDefaults.resize(parameterNames.size() - 1, 0.0f);
-  parameterDefaults.push_back(initial);
+  parameters.push_back(AnimatorParameterDef{name, type, initial});
   compiled_ = false;
 }
 
 void Animator::addState(const AnimatorStateDef& s) {
-  const size_t i = stateNames.size();
-  stateNames.push_back(s.name);
-  stateMotions.resize(i, "none");
-  // A clip given without a motion is meant to be played.
-  const AnimatorMotion motion = s.motion == AnimatorMotion::None && s.clip ? AnimatorMotion::Clip : s.motion;
-  stateMotions.push_back(kMotionNames[static_cast<int>(motion)]);
-  stateClips.resize(i);
-  stateClips.push_back(s.clip);
-  std::string targets;
-  for (size_t t = 0; t < s.targets.size(); ++t) targets += (t ? "," : "") + s.targets[t];
-  stateTargets.resize(i);
-  stateTargets.push_back(targets);
-  stateAmplitudes.resize(i, 0.0f);
-  stateAmplitudes.push_back(s.amplitude);
-  stateLengths.resize(i, 0.0f);
-  stateLengths.push_back(s.length);
-  stateSpeeds.resize(i, 1.0f);
-  stateSpeeds.push_back(s.speed);
+  states.push_back(s);
   compiled_ = false;
 }
 
 void Animator::addTransition(const AnimatorTransitionDef& t) {
-  const int index = static_cast<int>(transitionFrom.size());
-  transitionFrom.push_back(t.from);
-  transitionTo.resize(static_cast<size_t>(index));
-  transitionTo.push_back(t.to);
-  transitionExitTimes.resize(static_cast<size_t>(index), -1.0f);
-  transitionExitTimes.push_back(t.exitTime);
-  for (const AnimatorConditionDef& c : t.conditions) {
-    const size_t n = conditionTransitions.size();
-    conditionTransitions.push_back(index);
-    conditionParameters.resize(n);
-    conditionParameters.push_back(c.parameter);
-    conditionModes.resize(n, "true");
-    conditionModes.push_back(kModeNames[static_cast<int>(c.mode)]);
-    conditionThresholds.resize(n, 0.0f);
-    conditionThresholds.push_back(c.threshold);
-  }
+  transitions.push_back(t);
   compiled_ = false;
 }
+
+void Animator::fieldChanged(const FieldInfo& /*field*/) { compiled_ = false; }
 
 std::string Animator::where() const { return "Animator on \"" + gameObject().name() + "\""; }
 
@@ -150,20 +110,12 @@ void Animator::compile() {
   states_.clear();
   transitions_.clear();
 
-  for (size_t i = 0; i < parameterNames.size(); ++i) {
-    const std::string& name = parameterNames[i];
-    std::string typeText = at(parameterTypes, i, std::string("bool"));
-    int type = indexOfName(kParameterTypeNames, typeText);
-    if (type < 0) {
-      Log::error(where() + ": parameter \"" + name + "\" has type \"" + typeText + "\"; use one of " +
-                 listOf(kParameterTypeNames) + ". The parameter is left out.");
+  for (const AnimatorParameterDef& def : parameters) {
+    if (std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == def.name; })) {
+      Log::error(where() + ": parameter \"" + def.name + "\" is declared twice; the second one is left out.");
       continue;
     }
-    if (std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == name; })) {
-      Log::error(where() + ": parameter \"" + name + "\" is declared twice; the second one is left out.");
-      continue;
-    }
-    Parameter p{name, static_cast<AnimatorParameterType>(type), at(parameterDefaults, i, 0.0f)};
+    Parameter p{def.name, def.type, def.defaultValue};
     if (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger)
       p.value = p.value != 0 ? 1.0f : 0.0f;
     if (p.type == AnimatorParameterType::Int) p.value = std::round(p.value);
@@ -172,34 +124,28 @@ void Animator::compile() {
     parameters_.push_back(p);
   }
 
-  for (size_t i = 0; i < stateNames.size(); ++i) {
+  for (const AnimatorStateDef& def : states) {
     State s;
-    s.name = stateNames[i];
-    s.clip = at(stateClips, i, AssetRef<AnimationClip>());
-    std::string motionText = at(stateMotions, i, std::string());
-    if (motionText.empty()) {
-      s.motion = s.clip ? AnimatorMotion::Clip : AnimatorMotion::None;
-    } else if (int m = indexOfName(kMotionNames, motionText); m >= 0) {
-      s.motion = static_cast<AnimatorMotion>(m);
-    } else {
-      Log::error(where() + ": state \"" + s.name + "\" has motion \"" + motionText + "\"; use one of " +
-                 listOf(kMotionNames) + ". It holds still instead.");
-    }
+    s.name = def.name;
+    s.clip = def.clip;
+    // A clip given without a motion is meant to be played.
+    s.motion = def.motion == AnimatorMotion::None && s.clip ? AnimatorMotion::Clip : def.motion;
     if (s.motion == AnimatorMotion::Clip && !s.clip) {
-      Log::error(where() + ": state \"" + s.name + "\" plays a clip but has none; set its entry in stateClips.");
+      Log::error(where() + ": state \"" + s.name + "\" plays a clip but has none; set the state's clip.");
       s.motion = AnimatorMotion::None;
     }
-    for (const std::string& path : splitPaths(at(stateTargets, i, std::string()))) {
+    // No targets drives the animator's own object.
+    const std::vector<std::string> paths = def.targets.empty() ? std::vector<std::string>{""} : def.targets;
+    for (const std::string& path : paths) {
       Target t;
       t.path = path;
       s.targets.push_back(std::move(t));
     }
-    float amplitude = at(stateAmplitudes, i, 0.0f);
-    s.amplitude = amplitude != 0 ? amplitude : defaultAmplitude(s.motion);
-    float length = at(stateLengths, i, 0.0f);
+    s.amplitude = def.amplitude != 0 ? def.amplitude : defaultAmplitude(s.motion);
+    float length = def.length;
     if (s.motion == AnimatorMotion::Clip) length = ClipSampler::length(*s.clip);
     s.length = length > 0 ? length : 1.0f;
-    s.speed = at(stateSpeeds, i, 1.0f);
+    s.speed = def.speed;
     if (findState(s.name) >= 0) {
       Log::error(where() + ": state \"" + s.name + "\" is declared twice; the second one is left out.");
       continue;
@@ -207,73 +153,52 @@ void Animator::compile() {
     states_.push_back(std::move(s));
   }
 
-  std::vector<int> compiledIndex(transitionFrom.size(), -1);
-  for (size_t i = 0; i < transitionFrom.size(); ++i) {
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const AnimatorTransitionDef& def = transitions[i];
     Transition t;
-    const std::string& from = transitionFrom[i];
-    const std::string to = at(transitionTo, i, std::string());
-    t.from = from == "*" ? -1 : findState(from);
-    t.to = findState(to);
-    if ((t.from < 0 && from != "*") || t.to < 0) {
-      Log::error(where() + ": transition " + std::to_string(i) + " (\"" + from + "\" to \"" + to +
+    t.from = def.from == "*" ? -1 : findState(def.from);
+    t.to = findState(def.to);
+    if ((t.from < 0 && def.from != "*") || t.to < 0) {
+      Log::error(where() + ": transition " + std::to_string(i) + " (\"" + def.from + "\" to \"" + def.to +
                  "\") names a state it does not have; that transition is left out.");
       continue;
     }
-    t.exitTime = at(transitionExitTimes, i, -1.0f);
-    compiledIndex[i] = static_cast<int>(transitions_.size());
+    t.exitTime = def.exitTime;
+    bool broken = false;
+    for (size_t ci = 0; ci < def.conditions.size() && !broken; ++ci) {
+      const AnimatorConditionDef& c = def.conditions[ci];
+      const auto mode = static_cast<size_t>(c.mode);
+      const std::string modeText = mode < std::size(kModeNames) ? kModeNames[mode] : std::to_string(mode);
+      auto p = std::find_if(parameters_.begin(), parameters_.end(), [&](const Parameter& q) { return q.name == c.parameter; });
+      std::string problem;
+      if (mode >= std::size(kModeNames)) {
+        problem = "has mode " + modeText + " (use one of " + listOf(kModeNames) + ")";
+      } else if (p == parameters_.end()) {
+        problem = "tests parameter \"" + c.parameter + "\", which is not declared";
+      } else {
+        const bool fits = (c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot)
+                              ? p->type == AnimatorParameterType::Bool
+                          : c.mode == AnimatorConditionMode::Trigger
+                              ? p->type == AnimatorParameterType::Trigger
+                              : (p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int);
+        if (!fits) problem = "uses mode \"" + modeText + "\" on " + typeName(p->type) + " parameter \"" + c.parameter + "\"";
+      }
+      if (!problem.empty()) {
+        Log::error(where() + ": condition " + std::to_string(ci) + " of transition " + std::to_string(i) + " " + problem +
+                   "; that transition is left out.");
+        broken = true;
+        continue;
+      }
+      t.conditions.push_back(Condition{static_cast<int>(p - parameters_.begin()), c.mode, c.threshold});
+    }
+    if (broken) continue;
+    if (t.conditions.empty() && t.exitTime < 0) {
+      Log::error(where() + ": a transition into \"" + states_[static_cast<size_t>(t.to)].name +
+                 "\" has neither conditions nor an exit time, so it would fire every frame; it is left out.");
+      continue;
+    }
     transitions_.push_back(std::move(t));
   }
-  std::vector<bool> broken(transitions_.size(), false);
-  for (size_t i = 0; i < conditionTransitions.size(); ++i) {
-    int source = conditionTransitions[i];
-    if (source < 0 || source >= static_cast<int>(compiledIndex.size())) {
-      Log::error(where() + ": condition " + std::to_string(i) + " belongs to transition " + std::to_string(source) +
-                 ", which does not exist; the condition is ignored.");
-      continue;
-    }
-    int ti = compiledIndex[static_cast<size_t>(source)];
-    if (ti < 0) continue;  // its transition was left out and reported
-    const std::string name = at(conditionParameters, i, std::string());
-    const std::string modeText = at(conditionModes, i, std::string("true"));
-    int mode = indexOfName(kModeNames, modeText);
-    auto p = std::find_if(parameters_.begin(), parameters_.end(), [&](const Parameter& q) { return q.name == name; });
-    std::string problem;
-    if (mode < 0) {
-      problem = "has mode \"" + modeText + "\" (use one of " + listOf(kModeNames) + ")";
-    } else if (p == parameters_.end()) {
-      problem = "tests parameter \"" + name + "\", which is not declared";
-    } else {
-      auto m = static_cast<AnimatorConditionMode>(mode);
-      bool fits = (m == AnimatorConditionMode::If || m == AnimatorConditionMode::IfNot)
-                      ? p->type == AnimatorParameterType::Bool
-                  : m == AnimatorConditionMode::Trigger
-                      ? p->type == AnimatorParameterType::Trigger
-                      : (p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int);
-      if (!fits) problem = "uses mode \"" + modeText + "\" on " + typeName(p->type) + " parameter \"" + name + "\"";
-    }
-    if (!problem.empty()) {
-      Log::error(where() + ": condition " + std::to_string(i) + " of transition " + std::to_string(source) + " " +
-                 problem + "; that transition is left out.");
-      broken[static_cast<size_t>(ti)] = true;
-      continue;
-    }
-    transitions_[static_cast<size_t>(ti)].conditions.push_back(
-        Condition{static_cast<int>(p - parameters_.begin()), static_cast<AnimatorConditionMode>(mode),
-                  at(conditionThresholds, i, 0.0f)});
-  }
-  for (size_t i = 0; i < transitions_.size(); ++i)
-    if (!broken[i] && transitions_[i].conditions.empty() && transitions_[i].exitTime < 0) {
-      Log::error(where() + ": a transition into \"" + states_[static_cast<size_t>(transitions_[i].to)].name +
-                 "\" has neither conditions nor an exit time, so it would fire every frame; it is left out.");
-      broken[i] = true;
-    }
-  size_t out = 0;
-  for (size_t i = 0; i < transitions_.size(); ++i)
-    if (!broken[i]) {
-      if (out != i) transitions_[out] = std::move(transitions_[i]);  // a self-move would empty it
-      ++out;
-    }
-  transitions_.resize(out);
 
   current_ = oldState.empty() ? -1 : findState(oldState);
   if (current_ >= 0) resolve(states_[static_cast<size_t>(current_)]);
@@ -294,7 +219,7 @@ Animator::Parameter* Animator::findParameter(std::string_view name, AnimatorPara
     return nullptr;
   }
   Log::error(where() + ": " + use + " on parameter \"" + std::string(name) +
-             "\", which it does not have; declare it in parameterNames.");
+             "\", which it does not have; declare it in parameters.");
   return nullptr;
 }
 
@@ -320,7 +245,7 @@ void Animator::setBool(int id, bool value) {
   for (Parameter& p : parameters_)
     if (stringToHash(p.name) == id) return setBool(p.name, value);
   Log::error(where() + ": setBool on parameter " + std::to_string(id) +
-             ", which matches none of its parameters; declare it in parameterNames.");
+             ", which matches none of its parameters; declare it in parameters.");
 }
 bool Animator::getBool(std::string_view name) const {
   Parameter* p = findParameter(name, AnimatorParameterType::Bool, "getBool");

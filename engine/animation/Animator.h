@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace quench {
 
@@ -32,22 +33,38 @@ enum class AnimatorMotion {
   Fall,  ///< targets tip forward about their local x by `amplitude` degrees, faster and faster
 };
 
-// One state, as given to Animator::addState.
+// The structs below are the animator's fields: described for scene files, copies, the state
+// dump, the live editor and `set` (written as objects, e.g. {"name": "Walk", "motion": "walk",
+// "targets": ["LeftLeg", "RightLeg"]}), and what addParameter, addState and addTransition take.
+
+// A parameter: its name, type ("bool", "float", "int", "trigger") and starting value (bools and
+// triggers are set when it is not 0).
+struct AnimatorParameterDef {
+  std::string name{};
+  AnimatorParameterType type = AnimatorParameterType::Bool;
+  float defaultValue = 0;
+};
+void describeStruct(StructBuilder<AnimatorParameterDef>& type);
+
+// One state. `motion` is written "none", "clip", "walk", "turn" or "fall".
 struct AnimatorStateDef {
   std::string name{};
   AnimatorMotion motion = AnimatorMotion::None;  ///< None with a clip means Clip
   AssetRef<AnimationClip> clip{};      ///< for Clip
-  std::vector<std::string> targets{};  ///< paths below the animator's object; "" is the object itself
+  std::vector<std::string> targets{};  ///< paths below the animator's object; "" (or none) is the object itself
   float amplitude = 0;               ///< (degrees) walk swing, turn or tip angle; 0 = the motion's default
   float length = 0;                  ///< (s) walk cycle, turn or fall time; 0 = the clip's length or 1 s
   float speed = 1;                   ///< playback rate of this state
 };
+void describeStruct(StructBuilder<AnimatorStateDef>& type);
 
+// `mode` is written "true", "false", "trigger", "equals", "notEqual", "greater" or "less".
 struct AnimatorConditionDef {
   std::string parameter{};
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0;
 };
+void describeStruct(StructBuilder<AnimatorConditionDef>& type);
 
 // A transition out of `from` ("*" for any state) into `to`. It fires when all its conditions
 // hold and, if `exitTime` is not negative, once the state's normalized time has reached it.
@@ -57,10 +74,14 @@ struct AnimatorTransitionDef {
   float exitTime = -1;
   std::vector<AnimatorConditionDef> conditions{};
 };
+void describeStruct(StructBuilder<AnimatorTransitionDef>& type);
 
-// A state machine driven by named parameters. Its parameters, states and transitions live in
-// the described parallel arrays below, so scene files and copies carry them; addParameter,
-// addState and addTransition append to those arrays. Evaluated once per frame by the
+// A state machine driven by named parameters. Its parameters, states and transitions are
+// described fields, so scene files and copies carry them; addParameter, addState and
+// addTransition append to them. The machine is built from them when first needed and again
+// after the scene loader, the live editor or a script changes one (keeping the current state
+// and the parameters' values); code that edits them directly after the animator has run calls
+// fieldsChanged(). Evaluated once per frame by the
 // AnimationSystem (which must be in the world): the current state's time advances, at most one
 // transition fires (any-state transitions are checked first, then the current state's, in
 // order), then the state's pose is applied. Transitions switch at once, without blending.
@@ -74,39 +95,17 @@ class Animator : public Behaviour {
   bool applyRootMotion = true;
   std::string defaultState;  ///< entered first; empty for the first state
 
-  // Parameters: name, "bool" / "float" / "int" / "trigger", starting value (bools and triggers
-  // are set when it is not 0).
-  std::vector<std::string> parameterNames;
-  std::vector<std::string> parameterTypes;
-  std::vector<float> parameterDefaults;
-
-  // States: name, motion ("none", "clip", "walk", "turn", "fall"), clip, targets (paths
-  // separated by commas), amplitude (degrees), length (s), speed. Missing entries at the end of
-  // an array take the defaults of AnimatorStateDef.
-  std::vector<std::string> stateNames;
-  std::vector<std::string> stateMotions;
-  std::vector<AssetRef<AnimationClip>> stateClips;
-  std::vector<std::string> stateTargets;
-  std::vector<float> stateAmplitudes;
-  std::vector<float> stateLengths;
-  std::vector<float> stateSpeeds;
-
-  // Transitions: source state (or "*"), destination state, exit time (normalized; negative for
-  // none).
-  std::vector<std::string> transitionFrom;
-  std::vector<std::string> transitionTo;
-  std::vector<float> transitionExitTimes;
-
-  // Conditions: index of their transition, parameter, mode ("true", "false", "trigger",
-  // "equals", "notEqual", "greater", "less"), threshold.
-  std::vector<int> conditionTransitions;
-  std::vector<std::string> conditionParameters;
-  std::vector<std::string> conditionModes;
-  std::vector<float> conditionThresholds;
+  std::vector<AnimatorParameterDef> parameters;
+  std::vector<AnimatorStateDef> states;
+  std::vector<AnimatorTransitionDef> transitions;
 
   void addParameter(const std::string& name, AnimatorParameterType type, float initial = 0);
   void addState(const AnimatorStateDef& state);
   void addTransition(const AnimatorTransitionDef& transition);
+  // The machine is rebuilt from the fields before it is next used.
+  void fieldsChanged() { compiled_ = false; }
+  // The same, as the description's change hook.
+  void fieldChanged(const FieldInfo& field);
 
   // Parameters. An unknown name or a parameter of another type is an error line; getters then
   // return false or 0.
@@ -177,7 +176,7 @@ class Animator : public Behaviour {
   };
 
   void evaluate(float dt);
-  // Builds the run-time machine from the described arrays.
+  // Builds the run-time machine from the described fields.
   void compile();
   void ensureCompiled() const;
   int findState(std::string_view name) const;

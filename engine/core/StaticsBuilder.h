@@ -10,6 +10,7 @@
 // value a new run starts with. Statics hold plain values only: a reference to a scene object
 // or an asset would outlive the scene it points into.
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +39,9 @@ class StaticsBuilder {
     StaticField f;
     f.info.name = name;
     f.info.ops = FieldTraits<M>::ops();
+    // A described struct may hide a reference where the type test above cannot see it.
+    if (holdsReferences(f.info.ops))
+      throw std::logic_error(type_.name + "." + name + ": statics hold plain values, not references");
     f.address = address;
     f.reset = [address, initial = *address] { *address = initial; };
     type_.fields.push_back(std::move(f));

@@ -120,6 +120,34 @@ struct FieldTraits<std::vector<E>> {
   }
 };
 
+// Describing a plain struct, so components may hold it (and vectors of it) as fields. Beside
+// the struct, in its header:
+//   struct DoorStop { float at = 0; bool locked = false; };
+//   void describeStruct(StructBuilder<DoorStop>& type);
+// and in one source file:
+//   void describeStruct(StructBuilder<DoorStop>& type) {
+//     type.field("at", &DoorStop::at).unit("m");
+//     type.field("locked", &DoorStop::locked);
+//   }
+// The struct must be default-constructible and copyable; members take the same kinds as
+// component fields, described structs included.
+template <class S>
+concept DescribedStruct = std::is_class_v<S> && requires(StructBuilder<S>& builder) { describeStruct(builder); };
+
+template <class S>
+const StructType& structTypeOf();
+
+template <class S>
+struct FieldTraits<S, std::enable_if_t<DescribedStruct<S>>> {
+  static ValueOps ops() {
+    ValueOps o = plainOps<S>(FieldKind::Struct);
+    o.structType = &structTypeOf<S>();
+    o.reset = [](void* v) { *static_cast<S*>(v) = S{}; };
+    o.refTypeName = demangledName(typeid(S));
+    return o;
+  }
+};
+
 // Chains hints onto a field just described.
 class FieldHints {
  public:
@@ -143,6 +171,37 @@ class FieldHints {
  private:
   FieldInfo& f_;
 };
+
+template <class S>
+class StructBuilder {
+ public:
+  explicit StructBuilder(StructType& type) : type_(type) {}
+
+  template <class M>
+  FieldHints field(const char* name, M S::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.ops = FieldTraits<M>::ops();
+    f.member = [member](void* value) -> void* { return &(static_cast<S*>(value)->*member); };
+    type_.fields.push_back(std::move(f));
+    return FieldHints(type_.fields.back());
+  }
+
+ private:
+  StructType& type_;
+};
+
+template <class S>
+const StructType& structTypeOf() {
+  static const StructType type = [] {
+    StructType t;
+    t.name = demangledName(typeid(S));
+    StructBuilder<S> builder(t);
+    describeStruct(builder);
+    return t;
+  }();
+  return type;
+}
 
 template <class T>
 std::unique_ptr<Component> createComponent() {
@@ -185,6 +244,14 @@ class TypeBuilder {
     f.address = [member](Component& c) -> void* { return &(static_cast<Owner&>(static_cast<T&>(c)).*member); };
     type_.ownFields.push_back(std::move(f));
     return FieldHints(type_.ownFields.back());
+  }
+
+  // `fn` runs after the scene loader, the live editor or a script changed a described field
+  // (see ComponentType::fieldChanged).
+  template <class Owner>
+  void onFieldChanged(void (Owner::*fn)(const FieldInfo& field)) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    type_.fieldChanged = [fn](Component& c, const FieldInfo& f) { (static_cast<Owner&>(static_cast<T&>(c)).*fn)(f); };
   }
 
   template <class R, class Owner>

@@ -36,6 +36,7 @@ const char* fieldKindName(FieldKind kind) {
     case FieldKind::ObjectRef: return "object reference";
     case FieldKind::ComponentRef: return "component reference";
     case FieldKind::AssetRef: return "asset reference";
+    case FieldKind::Struct: return "struct";
   }
   return "?";
 }
@@ -57,6 +58,36 @@ const MethodInfo* ComponentType::findMethod(std::string_view methodName) const {
   for (const MethodInfo& m : ownMethods)
     if (m.name == methodName) return &m;
   return base ? base->findMethod(methodName) : nullptr;
+}
+
+void ComponentType::notifyFieldChanged(Component& component, const FieldInfo& field) const {
+  for (const ComponentType* t = this; t; t = t->base)
+    if (t->fieldChanged) {
+      t->fieldChanged(component, field);
+      return;
+    }
+}
+
+const FieldInfo* StructType::findField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+bool StructType::holdsReferences() const {
+  for (const FieldInfo& f : fields)
+    if (quench::holdsReferences(f.ops)) return true;
+  return false;
+}
+
+bool holdsReferences(const ValueOps& ops) {
+  switch (ops.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: return true;
+    case FieldKind::Array: return ops.element && holdsReferences(*ops.element);
+    case FieldKind::Struct: return ops.structType && ops.structType->holdsReferences();
+    default: return false;
+  }
 }
 
 bool ComponentType::isA(const ComponentType& other) const {
@@ -81,10 +112,14 @@ void remapValue(const ValueOps& ops, void* value, const std::function<Object*(Ob
       break;
     }
     case FieldKind::Array:
-      if (ops.element->kind == FieldKind::ObjectRef || ops.element->kind == FieldKind::ComponentRef) {
+      if (holdsReferences(*ops.element)) {
         size_t n = ops.arraySize(value);
         for (size_t i = 0; i < n; ++i) remapValue(*ops.element, ops.arrayAt(value, i), fn);
       }
+      break;
+    case FieldKind::Struct:
+      for (const FieldInfo& m : ops.structType->fields)
+        if (holdsReferences(m.ops)) remapValue(m.ops, m.member(value), fn);
       break;
     default:
       break;

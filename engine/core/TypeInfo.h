@@ -19,6 +19,9 @@ class Component;
 class Object;
 class Asset;
 struct ComponentType;
+struct StructType;
+template <class S>
+class StructBuilder;
 
 enum class FieldKind {
   Bool,
@@ -34,6 +37,7 @@ enum class FieldKind {
   ObjectRef,     ///< Ref<GameObject>
   ComponentRef,  ///< Ref<SomeComponent>
   AssetRef,      ///< AssetRef<SomeAsset>, written as an asset path
+  Struct,        ///< a described plain struct, written as an object of its fields
 };
 
 const char* fieldKindName(FieldKind kind);
@@ -64,6 +68,10 @@ struct ValueOps {
   size_t (*arraySize)(const void* vec) = nullptr;
   void (*arrayResize)(void* vec, size_t n) = nullptr;
   void* (*arrayAt)(void* vec, size_t i) = nullptr;
+  // Structs: the description, and how to make a value default again (a struct written in data
+  // is the whole value: members it leaves out take their defaults).
+  const StructType* structType = nullptr;
+  void (*reset)(void* value) = nullptr;
 };
 
 struct FieldInfo {
@@ -72,11 +80,27 @@ struct FieldInfo {
   // Address of this field inside a component of the owning type.
   std::function<void*(Component&)> address;
   const void* addressOf(const Component& owner) const { return address(const_cast<Component&>(owner)); }
+  // For a member of a described struct instead: its address inside a value of the struct.
+  std::function<void*(void*)> member;
   // Hints for the inspector and for validation of scene data.
   bool hasRange = false;
   float rangeMin = 0, rangeMax = 0;
   std::string unit;
 };
+
+// A plain struct described for data (scene files, copies, the dump, the inspector, `set`),
+// made by `describeStruct` beside the struct (see TypeBuilder.h).
+struct StructType {
+  std::string name;
+  std::vector<FieldInfo> fields;  ///< each with `member` set, in the order described
+
+  const FieldInfo* findField(std::string_view fieldName) const;
+  // Whether a value of this struct holds scene references anywhere inside.
+  bool holdsReferences() const;
+};
+
+// Whether values of `ops` hold references to scene objects (directly, in arrays or in structs).
+bool holdsReferences(const ValueOps& ops);
 
 struct MethodInfo {
   std::string name;
@@ -97,12 +121,17 @@ struct ComponentType {
   void (*throwNull)() = nullptr;
   std::vector<FieldInfo> ownFields;
   std::vector<MethodInfo> ownMethods;
+  // Called after the scene loader, the live editor or a script changed a described field of
+  // a component of this type, so it can re-derive what it builds from its fields.
+  std::function<void(Component&, const FieldInfo&)> fieldChanged;
 
   // Fields and methods including the base types', base first.
   std::vector<const FieldInfo*> fields() const;
   const FieldInfo* findField(std::string_view fieldName) const;
   const MethodInfo* findMethod(std::string_view methodName) const;
   bool isA(const ComponentType& other) const;
+  // Runs the nearest `fieldChanged` of this type or its described bases, if any.
+  void notifyFieldChanged(Component& component, const FieldInfo& field) const;
 };
 
 // Every described component type by name, for scene files and scripts.

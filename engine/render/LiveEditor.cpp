@@ -102,9 +102,14 @@ void LiveEditor::drawComponent(Component& c, int index) {
       bool enabled = b->enabled();
       if (ImGui::Checkbox("enabled", &enabled)) b->setEnabled(enabled);
     }
-    for (const FieldInfo* f : type.fields()) drawValue(f->name.c_str(), f->ops, f->address(c), f);
+    for (const FieldInfo* f : type.fields())
+      if (drawValue(f->name.c_str(), f->ops, f->address(c), f)) fieldEdited(c, *f);
   }
   ImGui::PopID();
+}
+
+void LiveEditor::fieldEdited(Component& component, const FieldInfo& field) {
+  component.type().notifyFieldChanged(component, field);
 }
 
 bool LiveEditor::drawValue(const char* label, const ValueOps& ops, void* v, const FieldInfo* hints) {
@@ -173,6 +178,14 @@ bool LiveEditor::drawValue(const char* label, const ValueOps& ops, void* v, cons
       std::shared_ptr<Asset> a = ops.getAsset(v);
       ImGui::LabelText(label, "%s", a ? (a->assetPath().empty() ? "(unnamed asset)" : a->assetPath().c_str()) : "(none)");
       return false;
+    }
+    case FieldKind::Struct: {
+      bool changed = false;
+      if (ImGui::TreeNode(label)) {
+        for (const FieldInfo& m : ops.structType->fields) changed |= drawValue(m.name.c_str(), m.ops, m.member(v), &m);
+        ImGui::TreePop();
+      }
+      return changed;
     }
   }
   return false;

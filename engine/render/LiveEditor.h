@@ -24,6 +24,9 @@ class LiveEditor {
   void draw(World& world, const RenderStats& lastFrame, float frameSeconds);
   GameObject* selected() const;
   void select(const GameObject* object);
+  // What follows an edit of a component's field in the window (the widget has already written
+  // the new value in place): the component hears of it, as after a scene load or a script set.
+  void fieldEdited(Component& component, const FieldInfo& field);
 
  private:
   void drawTree(GameObject& object);

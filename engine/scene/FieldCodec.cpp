@@ -112,6 +112,28 @@ FieldValue parseValue(const ValueOps& ops, const JsonReader& where, AssetDatabas
       if (where.isNull()) break;
       v.value = parseRef(ops, where);
       break;
+    case FieldKind::Struct: {
+      const StructType& type = *ops.structType;
+      if (!where.isObject())
+        where.fail("expected " + FieldCodec::expected(ops) + ", got " + JsonReader::describe(where.value()));
+      StructValue s;
+      s.members.resize(type.fields.size());
+      s.given.resize(type.fields.size(), false);
+      for (auto it = where.value().begin(); it != where.value().end(); ++it) {
+        const JsonReader member = where.at(it.key());
+        size_t i = 0;
+        while (i < type.fields.size() && type.fields[i].name != it.key()) ++i;
+        if (i == type.fields.size()) {
+          std::vector<std::string> known;
+          for (const FieldInfo& f : type.fields) known.push_back(f.name);
+          member.fail(FieldCodec::shortName(type.name) + " has no member \"" + it.key() + "\"; its members are " + names(known));
+        }
+        s.members[i] = parseValue(type.fields[i].ops, member, assets, &type.fields[i]);
+        s.given[i] = true;
+      }
+      v.value = std::move(s);
+      break;
+    }
     case FieldKind::AssetRef: {
       if (where.isNull()) break;
       if (!where.value().is_string())
@@ -173,6 +195,11 @@ std::string FieldCodec::expected(const ValueOps& ops) {
     case FieldKind::ComponentRef:
       return "an object path, or {\"object\": path, \"type\": \"" + shortName(ops.refTypeName) + "\"}, or null";
     case FieldKind::AssetRef: return "an asset path, or null";
+    case FieldKind::Struct: {
+      std::vector<std::string> members;
+      for (const FieldInfo& f : ops.structType->fields) members.push_back(f.name);
+      return "an object with any of " + names(members);
+    }
   }
   return "a value";
 }
@@ -186,6 +213,9 @@ FieldValue FieldCodec::parse(const ValueOps& ops, const JsonReader& where, const
     if (e.file() != where.file() || !e.trail().empty()) throw;
     std::string kind = fieldKindName(ops.kind);
     if (ops.kind == FieldKind::Array) kind = std::string("array of ") + fieldKindName(ops.element->kind);
+    if (ops.kind == FieldKind::Struct) kind = shortName(ops.refTypeName);
+    if (ops.kind == FieldKind::Array && ops.element->kind == FieldKind::Struct)
+      kind = "array of " + shortName(ops.element->refTypeName);
     throw DataError(e.file(), e.pointer(), label + " (" + kind + "): " + e.problem());
   }
 }
@@ -223,6 +253,14 @@ void FieldCodec::store(const ValueOps& ops, const FieldValue& value, void* dst, 
     case FieldKind::AssetRef: {
       const auto* asset = std::get_if<std::shared_ptr<Asset>>(&v);
       ops.setAsset(dst, asset ? *asset : nullptr);
+      break;
+    }
+    case FieldKind::Struct: {
+      const auto& s = std::get<StructValue>(v);
+      ops.reset(dst);
+      const auto& members = ops.structType->fields;
+      for (size_t i = 0; i < members.size(); ++i)
+        if (s.given[i]) store(members[i].ops, s.members[i], members[i].member(dst), resolve);
       break;
     }
   }
@@ -277,6 +315,12 @@ nlohmann::json FieldCodec::write(const ValueOps& ops, const void* src) {
       auto a = ops.getAsset(src);
       return a ? nlohmann::json(a->assetPath()) : nlohmann::json(nullptr);
     }
+    case FieldKind::Struct: {
+      nlohmann::json out = nlohmann::json::object();
+      void* value = const_cast<void*>(src);
+      for (const FieldInfo& m : ops.structType->fields) out[m.name] = write(m.ops, m.member(value));
+      return out;
+    }
   }
   return nullptr;
 }
@@ -313,6 +357,9 @@ void FieldCodec::assign(const FieldInfo& field, Component& component, const Json
       if (!resolveInWorld(world, *ref, ops, error)) value.fail(component.type().name + "." + field.name + ": " + error);
     } else if (const auto* arr = std::get_if<FieldValue::Array>(&v.value)) {
       for (auto& e : *arr) check(*ops.element, e);
+    } else if (const auto* s = std::get_if<StructValue>(&v.value)) {
+      for (size_t i = 0; i < s->members.size(); ++i)
+        if (s->given[i]) check(ops.structType->fields[i].ops, s->members[i]);
     }
   };
   check(field.ops, parsed);
@@ -320,6 +367,7 @@ void FieldCodec::assign(const FieldInfo& field, Component& component, const Json
     std::string ignored;
     return resolveInWorld(world, ref, ops, ignored);
   });
+  component.type().notifyFieldChanged(component, field);
 }
 
 void FieldCodec::assignStatic(const StaticsType& holder, const StaticField& field, const JsonReader& value,

@@ -12,6 +12,8 @@
 //   component reference         {"object": "/path", "type": "TypeName"}, or a plain path meaning
 //                               the first component on that object that fits the field, or null
 //   asset reference             an asset path "textures/checker.json", or null
+//   described struct            an object of its members by name {"name": "Walk", "speed": 2};
+//                               members left out take the struct's defaults
 #include <functional>
 #include <string>
 

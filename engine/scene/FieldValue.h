@@ -22,12 +22,21 @@ struct RefValue {
   int slot = -1;         ///< component on it: 0 the transform, k the k-th listed; -1 the object itself
 };
 
+struct FieldValue;
+
+// A described struct's value: one entry per member of the struct, in described order; members
+// the data left out are not `given` and keep the struct's defaults.
+struct StructValue {
+  std::vector<FieldValue> members;
+  std::vector<bool> given;
+};
+
 // A field's value read from JSON and checked against the field's kind, before any object
 // exists. Enums hold their value as an int; null references and assets hold nothing.
 struct FieldValue {
   using Array = std::vector<FieldValue>;
   std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Array, RefValue,
-               std::shared_ptr<Asset>>
+               std::shared_ptr<Asset>, StructValue>
       value;
 };
 

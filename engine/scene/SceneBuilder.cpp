@@ -46,7 +46,10 @@ void fill(const ObjectData& o, std::vector<Built>& built) {
   };
   for (size_t i = 0; i < o.components.size(); ++i) {
     Component& c = *b.slots[i + 1];
-    for (const FieldData& f : o.components[i].fields) FieldCodec::store(f.field->ops, f.value, f.field->address(c), resolve);
+    const auto& fields = o.components[i].fields;
+    for (const FieldData& f : fields) FieldCodec::store(f.field->ops, f.value, f.field->address(c), resolve);
+    // Once all are in, so a component re-deriving its state sees the file's whole set.
+    for (const FieldData& f : fields) c.type().notifyFieldChanged(c, *f.field);
   }
   for (const ObjectData& child : o.children) fill(child, built);
 }

@@ -271,6 +271,18 @@ void SceneParser::resolveReferences(SceneData& data, const std::string& rootPoin
           }
           return;
         }
+        if (auto* s = std::get_if<StructValue>(&v.value)) {
+          const auto& members = ops.structType->fields;
+          for (size_t i = 0; i < members.size(); ++i) {
+            if (!s->given[i] || !holdsReferences(members[i].ops)) continue;
+            const size_t mark = pointer.size();
+            pointer += '/';
+            pointer += JsonReader::escapeToken(members[i].name);
+            resolveValue(members[i].ops, s->members[i], pointer, label + "." + members[i].name);
+            pointer.resize(mark);
+          }
+          return;
+        }
         auto* ref = std::get_if<RefValue>(&v.value);
         if (!ref) return;
         auto fail = [&](const std::string& problem) {
@@ -301,11 +313,7 @@ void SceneParser::resolveReferences(SceneData& data, const std::string& rootPoin
     for (size_t ci = 0; ci < o.components.size(); ++ci) {
       ComponentData& c = o.components[ci];
       for (FieldData& f : c.fields) {
-        const FieldKind k = f.field->ops.kind;
-        const bool holdsRefs = k == FieldKind::ObjectRef || k == FieldKind::ComponentRef ||
-                               (k == FieldKind::Array && (f.field->ops.element->kind == FieldKind::ObjectRef ||
-                                                          f.field->ops.element->kind == FieldKind::ComponentRef));
-        if (!holdsRefs) continue;
+        if (!holdsReferences(f.field->ops)) continue;
         const size_t mark = pointer.size();
         pointer += "/components/" + std::to_string(ci) + "/fields/" + JsonReader::escapeToken(f.field->name);
         resolveValue(f.field->ops, f.value, pointer, c.type->name + "." + f.field->name);

@@ -15,9 +15,9 @@ QUENCH_COMPONENT(Button) {
   type.field("pressedColor", &Button::pressedColor);
   type.field("selectedColor", &Button::selectedColor);
   type.field("disabledColor", &Button::disabledColor);
-  UiCall::describe("onClick", &Button::onClick);
-  UiCall::describe("onPressed", &Button::onPressed);
-  UiCall::describe("onReleased", &Button::onReleased);
+  type.field("onClick", &Button::onClick);
+  type.field("onPressed", &Button::onPressed);
+  type.field("onReleased", &Button::onReleased);
   type.method("Click", &Button::click);
 }
 

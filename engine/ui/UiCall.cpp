@@ -1,7 +1,7 @@
 #include "engine/ui/UiCall.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace quench {
 
@@ -13,12 +13,22 @@ std::string where(const Component& owner, std::string_view callName) {
 
 }  // namespace
 
+void describeStruct(StructBuilder<UiCall>& type) {
+  type.field("target", &UiCall::target);
+  type.field("component", &UiCall::component);
+  type.field("method", &UiCall::method);
+  type.field("int", &UiCall::intArg);
+  type.field("float", &UiCall::floatArg);
+  type.field("bool", &UiCall::boolArg);
+  type.field("string", &UiCall::stringArg);
+}
+
 void UiCall::invoke(const Component& owner, std::string_view callName) const {
   if (!isSet()) return;
   GameObject* t = target.get();
   if (!t) {
     Log::error(where(owner, callName) + " calls " + method +
-               " but its target object is not set or was destroyed; set " + std::string(callName) + "Target.");
+               " but its target object is not set or was destroyed; set " + std::string(callName) + ".target.");
     return;
   }
   const ComponentType* wanted = nullptr;
@@ -26,7 +36,7 @@ void UiCall::invoke(const Component& owner, std::string_view callName) const {
     wanted = TypeRegistry::find(component);
     if (!wanted) {
       Log::error(where(owner, callName) + " names component type \"" + component +
-                 "\", which is not a described type; check the spelling in " + std::string(callName) + "Component.");
+                 "\", which is not a described type; check the spelling in " + std::string(callName) + ".component.");
       return;
     }
   }
@@ -45,13 +55,13 @@ void UiCall::invoke(const Component& owner, std::string_view callName) const {
   }
   if (wanted && !typeFound) {
     Log::error(where(owner, callName) + " calls " + component + "." + method + ", but " + t->path() + " has no " +
-               component + " component; add one or fix " + std::string(callName) + "Target.");
+               component + " component; add one or fix " + std::string(callName) + ".target.");
     return;
   }
   if (!m) {
     const std::string on = component.empty() ? "any component of " : component + " on ";
     Log::error(where(owner, callName) + " calls \"" + method + "\", but " + on + t->path() +
-               " describes no such method; add it to the type's description or fix " + std::string(callName) + "Method.");
+               " describes no such method; add it to the type's description or fix " + std::string(callName) + ".method.");
     return;
   }
   MethodArg arg;

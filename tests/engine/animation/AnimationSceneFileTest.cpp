@@ -28,11 +28,10 @@ TEST(AnimationSceneFileTest, StatesTransitionsAndClipsComeFromTheFile) {
     "objects": [
       {"name": "Robot",
        "components": [{"type": "Animator", "fields": {
-         "parameterNames": ["Hit"], "parameterTypes": ["trigger"],
-         "stateNames": ["Stand", "Down"], "stateMotions": ["none", "fall"], "stateTargets": ["", "Body"],
-         "stateLengths": [0, 0.5],
-         "transitionFrom": ["*"], "transitionTo": ["Down"],
-         "conditionTransitions": [0], "conditionParameters": ["Hit"], "conditionModes": ["trigger"]}}],
+         "parameters": [{"name": "Hit", "type": "trigger"}],
+         "states": [{"name": "Stand", "targets": [""]},
+                    {"name": "Down", "motion": "fall", "targets": ["Body"], "length": 0.5}],
+         "transitions": [{"from": "*", "to": "Down", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}]}}],
        "children": [{"name": "Body"}]},
       {"name": "Nodder",
        "components": [{"type": "Animation", "fields": {"clip": "animations/Nod.json"}}],

@@ -245,18 +245,12 @@ TEST_F(AnimatorTest, RootTrackOfALoopingClipMovesTheObjectOnAcrossLoops) {
   EXPECT_NEAR(robot.transform().position().x, 2.5f, 0.02f);
 }
 
-TEST_F(AnimatorTest, ArraysSetAsASceneFileWouldWorkAndSurviveACopy) {
+TEST_F(AnimatorTest, FieldsSetAsASceneFileWouldWorkAndSurviveACopy) {
   auto& a = robot.addComponent<Animator>();
-  a.parameterNames = {"Hit"};
-  a.parameterTypes = {"trigger"};
-  a.stateNames = {"Stand", "Down"};
-  a.stateMotions = {"none", "fall"};
-  a.stateTargets = {"", "Body"};  // amplitudes and lengths left out: 90 degrees over 1 s
-  a.transitionFrom = {"Stand"};
-  a.transitionTo = {"Down"};
-  a.conditionTransitions = {0};
-  a.conditionParameters = {"Hit"};
-  a.conditionModes = {"trigger"};
+  a.parameters = {{.name = "Hit", .type = Type::Trigger}};
+  // Amplitudes and lengths left out: 90 degrees over 1 s.
+  a.states = {{.name = "Stand", .targets = {""}}, {.name = "Down", .motion = AnimatorMotion::Fall, .targets = {"Body"}}};
+  a.transitions = {{.from = "Stand", .to = "Down", .conditions = {{"Hit", Mode::Trigger}}}};
   GameObject& copy = h.world().instantiate(robot);
   auto* b = copy.getComponent<Animator>();
   ASSERT_NE(b, nullptr);
@@ -325,12 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
                       a.addTransition({.from = "Idle", .to = "Other", .conditions = {{"Level", Mode::If}}});
                     },
                     "uses mode \"true\" on float parameter \"Level\""},
-        BadDataCase{"UnknownModeText",
+        BadDataCase{"ModeOutsideTheEnum",
                     [](Animator& a) {
-                      a.addTransition({.from = "Idle", .to = "Other", .conditions = {{"Flag", Mode::If}}});
-                      a.conditionModes[0] = "yes";
+                      a.addTransition({.from = "Idle", .to = "Other", .conditions = {{"Flag", static_cast<Mode>(42)}}});
                     },
-                    "has mode \"yes\""},
+                    "has mode 42"},
         BadDataCase{"NoConditionNorExitTime",
                     [](Animator& a) { a.addTransition({.from = "Idle", .to = "Other"}); },
                     "has neither conditions nor an exit time"}),

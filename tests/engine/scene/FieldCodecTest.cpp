@@ -13,6 +13,20 @@ namespace {
 
 enum class Weather { Sunny, Rainy, Foggy };
 
+// A described plain struct, with a hint and a reference inside.
+struct Span {
+  float from = 0;
+  float to = 1;  // 0..10
+  Weather weather = Weather::Sunny;
+  Ref<GameObject> mark;
+};
+void describeStruct(StructBuilder<Span>& type) {
+  type.field("from", &Span::from);
+  type.field("to", &Span::to).range(0, 10);
+  type.field("weather", &Span::weather).names({"Sunny", "Rainy", "Foggy"});
+  type.field("mark", &Span::mark);
+}
+
 // One field of every kind, for the codec's tables.
 class CodecProbe : public Behaviour {
  public:
@@ -33,6 +47,8 @@ class CodecProbe : public Behaviour {
   Ref<Behaviour> anyBehaviour;
   std::vector<Ref<GameObject>> targets;
   AssetRef<Texture> texture;
+  Span span;
+  std::vector<Span> spans;
 };
 
 QUENCH_COMPONENT(CodecProbe) {
@@ -53,6 +69,8 @@ QUENCH_COMPONENT(CodecProbe) {
   type.field("anyBehaviour", &CodecProbe::anyBehaviour);
   type.field("targets", &CodecProbe::targets);
   type.field("texture", &CodecProbe::texture);
+  type.field("span", &CodecProbe::span);
+  type.field("spans", &CodecProbe::spans);
 }
 
 // Not a behaviour, for references that must not take it.
@@ -124,6 +142,13 @@ TEST_F(FieldCodecTest, EveryKindReadsFromJsonAndWritesBackTheSameWay) {
       {"targets", R"(["/Root", "/Root/Child", null])", R"(["/Root", "/Root/Child", null])"},
       {"texture", R"("textures/red.json")", R"("textures/red.json")"},
       {"texture", "null", "null"},
+      {"span", R"({"to": 5, "weather": "Rainy", "mark": "/Root/Child"})",
+       R"({"from": 0, "to": 5, "weather": "Rainy", "mark": "/Root/Child"})"},
+      // A struct is written whole: what the value leaves out goes back to the default.
+      {"span", "{}", R"({"from": 0, "to": 1, "weather": "Sunny", "mark": null})"},
+      {"spans", R"([{"from": 2}, {"mark": "/Root"}])",
+       R"([{"from": 2, "to": 1, "weather": "Sunny", "mark": null}, {"from": 0, "to": 1, "weather": "Sunny", "mark": "/Root"}])"},
+      {"spans", "[]", "[]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.in);
@@ -184,6 +209,17 @@ TEST_F(FieldCodecTest, WrongValuesSayWhatTheFieldExpects) {
       {"anyBehaviour", R"({"object": "/Root/Child", "type": "Nothing"})",
        "Cannot load test.json at /fields/anyBehaviour/type: CodecProbe.anyBehaviour (component reference): unknown "
        "component type \"Nothing\""},
+      {"span", R"({"form": 2})",
+       "Cannot load test.json at /fields/span/form: CodecProbe.span (Span): Span has no member \"form\"; its members "
+       "are from, to, weather, mark"},
+      {"span", "[1]",
+       "Cannot load test.json at /fields/span: CodecProbe.span (Span): expected an object with any of from, to, weather, "
+       "mark, got an array of 1"},
+      {"spans", R"([{}, {"to": 11}])",
+       "Cannot load test.json at /fields/spans/1/to: CodecProbe.spans (array of Span): expected a number from 0 to 10, "
+       "got the number 11"},
+      {"span", R"({"mark": "/Nowhere"})",
+       "Cannot load test.json at /fields/span: CodecProbe.span: no object at the path \"/Nowhere\""},
       {"texture", R"("materials/m.json")",
        "Cannot load test.json at /fields/texture: CodecProbe.texture (asset reference): \"materials/m.json\" is a Material "
        "asset where a Texture is expected"},

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneBuilder.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneParser.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempAssets.h"
@@ -36,6 +37,45 @@ QUENCH_COMPONENT(LoadDoor) {
   type.field("parts", &LoadDoor::parts);
   type.field("skin", &LoadDoor::skin);
   type.field("debris", &LoadDoor::debris);
+}
+
+// A route of stops, each a described struct with a reference inside, grouped in legs (a
+// struct holding a vector of structs).
+struct Stop {
+  std::string name;
+  float wait = 1;  ///< (s)
+  Ref<GameObject> marker;
+};
+void describeStruct(StructBuilder<Stop>& type) {
+  type.field("name", &Stop::name);
+  type.field("wait", &Stop::wait).unit("s");
+  type.field("marker", &Stop::marker);
+}
+struct Leg {
+  std::string label;
+  std::vector<Stop> stops;
+};
+void describeStruct(StructBuilder<Leg>& type) {
+  type.field("label", &Leg::label);
+  type.field("stops", &Leg::stops);
+}
+
+// Notes every change it hears of, with what it can see of its fields at that moment.
+class LoadRoute : public Behaviour {
+ public:
+  Leg main;
+  std::vector<Leg> spares;
+  std::vector<std::string> heard;
+  void fieldChanged(const FieldInfo& f) {
+    heard.push_back(f.name + " (" + std::to_string(main.stops.size()) + " stops, " + std::to_string(spares.size()) +
+                    " spares)");
+  }
+};
+
+QUENCH_COMPONENT(LoadRoute) {
+  type.field("main", &LoadRoute::main);
+  type.field("spares", &LoadRoute::spares);
+  type.onFieldChanged(&LoadRoute::fieldChanged);
 }
 
 class SceneLoadTest : public ::testing::Test {
@@ -153,6 +193,58 @@ TEST_F(SceneLoadTest, TemplatesAreSharedAssetsAndEveryCopyPointsIntoItself) {
     EXPECT_FLOAT_EQ(lid->getComponent<LoadDoor>()->speed, 9);
   }
   EXPECT_EQ(journal.entries.size(), 4u) << "each copy wakes its two doors";
+}
+
+TEST_F(SceneLoadTest, StructFieldsRoundTripThroughAFileACopyAndTheDump) {
+  assets.write("templates/Route.json", R"({
+    "type": "template",
+    "object": {
+      "name": "Route",
+      "components": [{"type": "LoadRoute", "fields": {
+        "main": {"label": "north", "stops": [{"name": "gate", "wait": 2.5, "marker": "/Route/Flag"}, {"name": "yard"}]},
+        "spares": [{"label": "south", "stops": [{"marker": "/Route"}]}, {}]}}],
+      "children": [{"name": "Flag"}]
+    }
+  })");
+  const nlohmann::json written = nlohmann::json::parse(R"json({
+    "main": {"label": "north", "stops": [{"name": "gate", "wait": 2.5, "marker": "/Route(Clone)/Flag"},
+                                         {"name": "yard", "wait": 1, "marker": null}]},
+    "spares": [{"label": "south", "stops": [{"name": "", "wait": 1, "marker": "/Route(Clone)"}]},
+               {"label": "", "stops": []}]})json");
+
+  GameObject& fromFile = instantiateTemplate(h.world(), *assets.db().load<Prefab>("templates/Route.json"));
+  auto* route = fromFile.getComponent<LoadRoute>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(route->main.stops[0].marker.get(), &fromFile.transform().child(0)->gameObject());
+  EXPECT_EQ(route->spares[0].stops[0].marker.get(), &fromFile) << "references inside nested structs land too";
+  EXPECT_EQ(FieldCodec::writeFields(*route), written) << "the dump shows every member, defaults included";
+
+  // A copy of the live object points into itself, down to the nested stops.
+  GameObject& other = h.world().instantiate(fromFile);
+  auto* copied = other.getComponent<LoadRoute>();
+  EXPECT_EQ(copied->main.stops[0].marker.get(), &other.transform().child(0)->gameObject());
+  EXPECT_EQ(copied->spares[0].stops[0].marker.get(), &other);
+  EXPECT_EQ(copied->main.stops[1].name, "yard");
+
+  // What the dump wrote reads back as the same value.
+  GameObject& blank = h.object("Route(Clone)");
+  h.object("Flag", &blank);
+  fromFile.setName("Old");
+  other.setName("Older");
+  auto& reread = blank.addComponent<LoadRoute>();
+  for (const char* name : {"main", "spares"})
+    FieldCodec::assign(*typeOf<LoadRoute>().findField(name), reread, JsonReader(written[name], "dump.json"), &assets.db());
+  EXPECT_EQ(FieldCodec::writeFields(reread), written);
+}
+
+TEST_F(SceneLoadTest, TheChangeHookHearsEveryFieldTheFileSetsOnceAllAreIn) {
+  auto roots = load(R"({"type": "scene", "objects": [
+    {"name": "Route", "components": [{"type": "LoadRoute", "fields": {
+      "spares": [{"label": "a"}, {"label": "b"}], "main": {"stops": [{"name": "x"}]}}}]},
+    {"name": "Quiet", "components": [{"type": "LoadRoute"}]}]})");
+  EXPECT_EQ(roots[0]->getComponent<LoadRoute>()->heard,
+            (std::vector<std::string>{"main (1 stops, 2 spares)", "spares (1 stops, 2 spares)"}));
+  EXPECT_TRUE(roots[1]->getComponent<LoadRoute>()->heard.empty()) << "a field the file leaves alone is not a change";
 }
 
 TEST_F(SceneLoadTest, ACopyUnderAParentTakesTheWorldPoseGiven) {

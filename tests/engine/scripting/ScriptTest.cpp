@@ -29,6 +29,18 @@ class TapProbe : public Behaviour, public PointerTarget {
 };
 QUENCH_COMPONENT(TapProbe) {}
 
+// Hears of the changes a script makes to its field.
+class HookProbe : public Behaviour {
+ public:
+  int level = 0;
+  std::vector<std::string> heard;
+  void fieldChanged(const FieldInfo& f) { heard.push_back(f.name + "=" + std::to_string(level)); }
+};
+QUENCH_COMPONENT(HookProbe) {
+  type.field("level", &HookProbe::level);
+  type.onFieldChanged(&HookProbe::fieldChanged);
+}
+
 // Static state a script may set, as the game's mission fields are.
 struct ScriptedStatics {
   static inline int level = 1;
@@ -219,6 +231,12 @@ TEST_F(ScriptRunTest, CallReachesTheFirstActiveComponentAndSetReachesEveryOne) {
   counter->setEnabled(false);
   EXPECT_EQ(run("call DemoCounter.increment\n"), "");
   EXPECT_EQ(second->count, -7) << "a disabled component is passed over";
+}
+
+TEST_F(ScriptRunTest, SetTellsTheComponentItChangedAFieldAfterTheValueIsIn) {
+  auto& probe = h.object("Hooked").addComponent<HookProbe>();
+  EXPECT_EQ(run("set HookProbe.level 4\nframes 1\nset HookProbe.level 5\n"), "");
+  EXPECT_EQ(probe.heard, (std::vector<std::string>{"level=4", "level=5"}));
 }
 
 TEST_F(ScriptRunTest, SetReachesAHolderOfStaticStateWithNoObjectInTheScene) {

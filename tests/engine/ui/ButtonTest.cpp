@@ -168,7 +168,7 @@ TEST_P(BrokenBinding, IsOneErrorLineNamingTheButtonAndWhatToFix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenBinding,
-    ::testing::Values(BadBinding{"UiProbe", "Hit", false, "set onClickTarget"},
+    ::testing::Values(BadBinding{"UiProbe", "Hit", false, "set onClick.target"},
                       BadBinding{"NoSuchType", "Hit", true, "\"NoSuchType\", which is not a described type"},
                       BadBinding{"UiProbe", "Jump", true, "UiProbe on /Probe describes no such method"},
                       BadBinding{"Button", "Hit", true, "/Probe has no Button component"},

@@ -31,9 +31,9 @@ TEST_F(UiSceneTest, AButtonFromASceneFileCallsWhatTheFileBindsItTo) {
                                                  "anchoredPosition": [-10, 10], "sizeDelta": [200, 100]}},
             {"type": "Image", "fields": {"color": [1, 0, 0, 1], "type": "Filled", "fillMethod": "Radial360",
                                          "fillAmount": 0.5}},
-            {"type": "Button", "fields": {"onClickTarget": "/Menu", "onClickComponent": "UiProbe",
-                                          "onClickMethod": "WithInt", "onClickInt": 3,
-                                          "onPressedTarget": "/Menu", "onPressedMethod": "FireOn"}}
+            {"type": "Button", "fields": {"onClick": {"target": "/Menu", "component": "UiProbe",
+                                                      "method": "WithInt", "int": 3},
+                                          "onPressed": {"target": "/Menu", "method": "FireOn"}}}
           ]}
        ]}
     ]

@@ -17,8 +17,7 @@ class CutSceneTest : public MenuFixture {
     story = &stage.addComponent<CutSceneHandler>();
     GameObject& doctor = h.object("Doctor");
     Animator& anim = doctor.addComponent<Animator>();
-    anim.stateNames = {"Idle", "scared", "Death"};
-    anim.stateMotions = {"none", "none", "none"};
+    anim.states = {{.name = "Idle"}, {.name = "scared"}, {.name = "Death"}};
     story->Doctor = &doctor;
     story->Chair = &h.object("Chair");
     story->Chair->addComponent<Rigidbody>().isKinematic = true;

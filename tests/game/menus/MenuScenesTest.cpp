@@ -94,8 +94,8 @@ TEST_F(MenuScenesTest, TheStoryHasItsCastPropsSoundsTextsAndATimelineThatCallsIt
   ASSERT_TRUE(story.Doctor);
   Animator* doctor = story.Doctor->getComponent<Animator>();
   ASSERT_NE(doctor, nullptr);
-  EXPECT_TRUE(std::count(doctor->stateNames.begin(), doctor->stateNames.end(), "scared"));
-  EXPECT_TRUE(std::count(doctor->stateNames.begin(), doctor->stateNames.end(), "Death"));
+  EXPECT_TRUE(doctor->hasState("scared"));
+  EXPECT_TRUE(doctor->hasState("Death"));
   for (const Ref<GameObject>* prop : {&story.Chair, &story.table}) {
     ASSERT_TRUE(*prop);
     Rigidbody* body = (*prop)->getComponent<Rigidbody>();
