@@ -5,15 +5,12 @@
 #include <string>
 
 #include "tests/support/Harness.h"
+#include "tests/support/VectorNear.h"
 
 namespace quench {
 namespace {
 
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kTol = 1e-4f;  // what the checks below allow by default
 
 TEST(TransformTest, WorldPoseComposesParentPositionRotationAndScale) {
   testing::Harness h;
@@ -23,13 +20,13 @@ TEST(TransformTest, WorldPoseComposesParentPositionRotationAndScale) {
   p.setEulerAngles({0, 90, 0});
   p.setLocalScale({2, 2, 2});
   c.setLocalPosition({0, 0, 1});
-  expectNear(c.position(), {12, 0, 0});  // forward of a 90° yaw is +x, scaled by 2
-  expectNear(c.forward(), {1, 0, 0});
-  expectNear(p.right(), {0, 0, -1});
-  expectNear(c.lossyScale(), {2, 2, 2});
+  testing::expectNear(c.position(), {12, 0, 0}, kTol);  // forward of a 90° yaw is +x, scaled by 2
+  testing::expectNear(c.forward(), {1, 0, 0}, kTol);
+  testing::expectNear(p.right(), {0, 0, -1}, kTol);
+  testing::expectNear(c.lossyScale(), {2, 2, 2}, kTol);
   c.setPosition({10, 4, 0});
-  expectNear(c.localPosition(), {0, 2, 0});
-  expectNear(p.inverseTransformPoint(p.transformPoint({1, 2, 3})), {1, 2, 3});
+  testing::expectNear(c.localPosition(), {0, 2, 0}, kTol);
+  testing::expectNear(p.inverseTransformPoint(p.transformPoint({1, 2, 3})), {1, 2, 3}, kTol);
 }
 
 TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
@@ -41,10 +38,10 @@ TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
   a.setEulerAngles({0, 45, 0});
   x.setPosition({1, 1, 1});
   x.setParent(&a, true);
-  expectNear(x.position(), {1, 1, 1});
-  expectNear(x.eulerAngles(), {0, 0, 0});
+  testing::expectNear(x.position(), {1, 1, 1}, kTol);
+  testing::expectNear(x.eulerAngles(), {0, 0, 0}, kTol);
   x.setParent(&b, false);
-  expectNear(x.position(), x.localPosition());
+  testing::expectNear(x.position(), x.localPosition(), kTol);
   x.setParent(nullptr);
   EXPECT_EQ(h.world().roots().back(), &x.gameObject());
   a.setParent(&x);
@@ -90,12 +87,12 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
   for (bool readBetween : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (readBetween ? ", read before" : ", not read before"));
-      if (readBetween) expectNear(leaf.position(), composedPosition(leaf));
+      if (readBetween) testing::expectNear(leaf.position(), composedPosition(leaf), kTol);
       const uint32_t before = leaf.worldChangeCount();
       c.change(root, mid, other);
       EXPECT_NE(leaf.worldChangeCount(), before);
-      expectNear(leaf.position(), composedPosition(leaf));
-      expectNear(leaf.lossyScale(), mid.lossyScale());
+      testing::expectNear(leaf.position(), composedPosition(leaf), kTol);
+      testing::expectNear(leaf.lossyScale(), mid.lossyScale(), kTol);
     }
   }
   const uint32_t quiet = leaf.worldChangeCount();

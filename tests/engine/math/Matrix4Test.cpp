@@ -4,15 +4,12 @@
 
 #include "engine/render/RenderSystem.h"
 #include "tests/support/Harness.h"
+#include "tests/support/VectorNear.h"
 
 namespace quench {
 namespace {
 
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kTol = 1e-4f;  // what the checks below allow by default
 
 void expectIdentity(const Matrix4& m, float tol = 1e-4f) {
   for (int r = 0; r < 4; ++r)
@@ -46,7 +43,7 @@ TEST(Matrix4Test, TrsTransformsPointsLikeTheTransformHierarchy) {
       const Matrix4 m = RenderSystem::localToWorld(child.transform());
       for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0.3f, -2, 5}}) {
         SCOPED_TRACE(::testing::Message() << "point " << p.x << "," << p.y << "," << p.z);
-        expectNear(m.multiplyPoint3x4(p), child.transform().transformPoint(p), 1e-3f);
+        testing::expectNear(m.multiplyPoint3x4(p), child.transform().transformPoint(p), 1e-3f);
       }
       h.world().destroy(parent);
       h.frames(1);
@@ -58,7 +55,7 @@ TEST(Matrix4Test, RotationMatchesTheQuaternion) {
     Quaternion q = Quaternion::euler(pose.euler);
     Matrix4 m = Matrix4::rotation(q);
     for (Vector3 v : {Vector3::forward(), Vector3::up(), Vector3::right(), Vector3{1, 2, 3}})
-      expectNear(m.multiplyVector(v), q * v);
+      testing::expectNear(m.multiplyVector(v), q * v, kTol);
   }
 }
 
@@ -90,24 +87,24 @@ TEST(Matrix4Test, PerspectiveMapsTheViewVolumeOntoClipSpace) {
   const float n = 0.5f, f = 100, aspect = 2;
   Matrix4 p = Matrix4::perspective(90, aspect, n, f);
   // Straight ahead: near plane to depth -1, far plane to +1 (the camera looks along +z).
-  expectNear(p.multiplyPoint({0, 0, n}), {0, 0, -1});
-  expectNear(p.multiplyPoint({0, 0, f}), {0, 0, 1}, 1e-3f);
+  testing::expectNear(p.multiplyPoint({0, 0, n}), {0, 0, -1}, kTol);
+  testing::expectNear(p.multiplyPoint({0, 0, f}), {0, 0, 1}, 1e-3f);
   // The edges of a 90-degree vertical view at depth 10: y = +-10, x = +-20 with aspect 2.
-  expectNear(p.multiplyPoint({0, 10, 10}), {0, 1, p.multiplyPoint({0, 0, 10}).z});
-  expectNear(p.multiplyPoint({20, 0, 10}), {1, 0, p.multiplyPoint({0, 0, 10}).z});
-  expectNear(p.multiplyPoint({-20, -10, 10}), {-1, -1, p.multiplyPoint({0, 0, 10}).z});
+  testing::expectNear(p.multiplyPoint({0, 10, 10}), {0, 1, p.multiplyPoint({0, 0, 10}).z}, kTol);
+  testing::expectNear(p.multiplyPoint({20, 0, 10}), {1, 0, p.multiplyPoint({0, 0, 10}).z}, kTol);
+  testing::expectNear(p.multiplyPoint({-20, -10, 10}), {-1, -1, p.multiplyPoint({0, 0, 10}).z}, kTol);
 }
 
 TEST(Matrix4Test, OrthographicMapsTheBoxCorners) {
   Matrix4 o = Matrix4::orthographic(-4, 2, -1, 3, 1, 11);
-  expectNear(o.multiplyPoint({-4, -1, 1}), {-1, -1, -1});
-  expectNear(o.multiplyPoint({2, 3, 11}), {1, 1, 1});
+  testing::expectNear(o.multiplyPoint({-4, -1, 1}), {-1, -1, -1}, kTol);
+  testing::expectNear(o.multiplyPoint({2, 3, 11}), {1, 1, 1}, kTol);
 }
 
 TEST(Matrix4Test, LookAtPutsTheTargetStraightAheadWithUpKeptUp) {
   const Vector3 eye{2, 5, -7}, target{-1, 1, 4};
   Matrix4 v = Matrix4::lookAt(eye, target);
-  expectNear(v.multiplyPoint3x4(target), {0, 0, Vector3::distance(eye, target)}, 1e-3f);
+  testing::expectNear(v.multiplyPoint3x4(target), {0, 0, Vector3::distance(eye, target)}, 1e-3f);
   // A point above the target stays above it in eye space.
   EXPECT_GT(v.multiplyPoint3x4(target + Vector3::up()).y, 0.5f);
   // x is right: a point to the eye's right (cross(up, forward)) has positive eye x.
@@ -119,8 +116,8 @@ TEST(Matrix4Test, MultiplyComposesRightToLeft) {
   Matrix4 t = Matrix4::translation({5, 0, 0});
   Matrix4 s = Matrix4::scaling({2, 2, 2});
   // Scale first, then move.
-  expectNear((t * s).multiplyPoint({1, 1, 1}), {7, 2, 2});
-  expectNear((s * t).multiplyPoint({1, 1, 1}), {12, 2, 2});
+  testing::expectNear((t * s).multiplyPoint({1, 1, 1}), {7, 2, 2}, kTol);
+  testing::expectNear((s * t).multiplyPoint({1, 1, 1}), {12, 2, 2}, kTol);
 }
 
 }  // namespace

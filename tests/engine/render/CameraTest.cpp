@@ -4,15 +4,12 @@
 
 #include "engine/render/Frustum.h"
 #include "tests/support/Harness.h"
+#include "tests/support/VectorNear.h"
 
 namespace quench {
 namespace {
 
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-2f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kTol = 1e-2f;  // what the checks below allow by default
 
 class CameraTest : public ::testing::Test {
  protected:
@@ -40,7 +37,7 @@ TEST_F(CameraTest, ProjectsWorldPointsOntoScreenPixels) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.world.x << "," << k.world.y << "," << k.world.z);
-    expectNear(c.worldToScreenPoint(k.world, screen), k.screen);
+    testing::expectNear(c.worldToScreenPoint(k.world, screen), k.screen, kTol);
   }
   // Behind the camera the distance is negative.
   EXPECT_LT(c.worldToScreenPoint({0, 0, -3}, screen).z, 0);
@@ -49,7 +46,7 @@ TEST_F(CameraTest, ProjectsWorldPointsOntoScreenPixels) {
 TEST_F(CameraTest, FollowsItsObjectsPose) {
   // Turned 90 degrees about y, the camera looks along world +x; world +z is then on its left.
   Camera& c = camera("cam", {1, 2, 3}, {0, 90, 0});
-  expectNear(c.worldToScreenPoint({6, 2, 3}, screen), {100, 50, 5});
+  testing::expectNear(c.worldToScreenPoint({6, 2, 3}, screen), {100, 50, 5}, kTol);
   EXPECT_LT(c.worldToScreenPoint({6, 2, 5}, screen).x, 100);
 }
 
@@ -60,15 +57,15 @@ TEST_F(CameraTest, ViewportRectPlacesTheImage) {
   Rect r = c.pixelRect(screen);
   EXPECT_EQ(r, Rect(100, 0, 100, 100));
   // The right half is square: at depth 5 it spans x -5..5.
-  expectNear(c.worldToScreenPoint({0, 0, 5}, screen), {150, 50, 5});
-  expectNear(c.worldToScreenPoint({5, 0, 5}, screen), {200, 50, 5});
+  testing::expectNear(c.worldToScreenPoint({0, 0, 5}, screen), {150, 50, 5}, kTol);
+  testing::expectNear(c.worldToScreenPoint({5, 0, 5}, screen), {200, 50, 5}, kTol);
 }
 
 TEST_F(CameraTest, ScreenPointsRoundTripThroughTheWorld) {
   Camera& c = camera("cam", {-2, 3, 1}, {20, -30, 0});
   for (Vector3 s : {Vector3{100, 50, 4}, Vector3{10, 90, 12}, Vector3{190, 5, 1}}) {
     Vector3 w = c.screenToWorldPoint(s, screen);
-    expectNear(c.worldToScreenPoint(w, screen), s, 0.05f);
+    testing::expectNear(c.worldToScreenPoint(w, screen), s, 0.05f);
     CameraRay ray = c.screenPointToRay({s.x, s.y}, screen);
     EXPECT_NEAR(ray.direction.length(), 1.0f, 1e-4f);
     // The world point lies on the ray through the same pixel.

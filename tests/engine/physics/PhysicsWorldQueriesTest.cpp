@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/VectorNear.h"
 
 namespace quench {
 namespace {
 
 using testing::PhysicsScene;
 
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kTol = 1e-3f;  // what the checks below allow by default
 
 class QueryTest : public PhysicsScene {};
 
@@ -25,8 +22,8 @@ TEST_F(QueryTest, RayHitsTheClosestColliderWithPointNormalAndDistance) {
   EXPECT_EQ(hit->collider, &nearBox);
   EXPECT_EQ(hit->rigidbody, nullptr);
   EXPECT_EQ(hit->transform, &nearBox.transform());
-  expectNear(hit->point, {0, 0, 4.5f});
-  expectNear(hit->normal, {0, 0, -1});
+  testing::expectNear(hit->point, {0, 0, 4.5f}, kTol);
+  testing::expectNear(hit->normal, {0, 0, -1}, kTol);
   EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
@@ -70,7 +67,7 @@ TEST_P(ShapeQueryTest, RayMeetsTheScaledRotatedShapeWhereItsSurfaceIs) {
   auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, k.firstZ, 2e-3f);
-  expectNear(hit->normal, {0, 0, -1}, 1e-2f);  // Bullet's capsule ray is a convex cast, a little rough
+  testing::expectNear(hit->normal, {0, 0, -1}, 1e-2f);  // Bullet's capsule ray is a convex cast, a little rough
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeQueryTest,
@@ -112,7 +109,7 @@ TEST_F(QueryTest, ChildColliderOfABodyReportsItselfTheBodyAndTheBodysTransform) 
   EXPECT_EQ(hit->collider, &arm);
   EXPECT_EQ(hit->rigidbody, &rb);
   EXPECT_EQ(hit->transform, &root.transform());
-  expectNear(hit->point, {3, 0, 9.5f});
+  testing::expectNear(hit->point, {3, 0, 9.5f}, kTol);
   EXPECT_EQ(arm.attachedRigidbody(), &rb);
 }
 
