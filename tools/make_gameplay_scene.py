@@ -10,50 +10,9 @@ import os
 
 import mission_levels
 import player_model
-from scene_kit import facade_assets
+from scene_kit import box, comp, facade_assets, obj
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=True):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    t = {}
-    if position is not None:
-        t["position"] = position
-    if rotation is not None:
-        t["rotation"] = rotation
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def box(name, position, size, color, rotation=None, material=None, tag=None, physic=None, children=None):
-    """A visible, solid box: a scaled cube with a collider of the same size."""
-    collider = {"size": [1, 1, 1]}
-    if physic:
-        collider["material"] = physic
-    renderer = {"mesh": "Cube", "color": color}
-    if material:
-        renderer["material"] = material
-    return obj(name, position=position, rotation=rotation, scale=size, tag=tag, children=children,
-               components=[comp("MeshRenderer", **renderer), comp("BoxCollider", **collider)])
 
 
 # ---------------------------------------------------------------- UI helpers
