@@ -36,20 +36,7 @@ std::string JsonReader::describe(const nlohmann::json& v) {
   }
 }
 
-std::string JsonReader::escapeToken(std::string_view key) {
-  std::string out;
-  out.reserve(key.size());
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string JsonReader::escapeToken(std::string_view key) { return StrictJson::pointerToken(key); }
 
 std::optional<Color> JsonReader::parseHexColor(std::string_view text) {
   if (text.empty() || text.front() != '#') return std::nullopt;

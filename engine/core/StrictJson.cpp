@@ -53,20 +53,6 @@ class CursorIterator {
   Cursor* cursor_ = nullptr;
 };
 
-std::string escapeToken(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string shortened(std::string s) {
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
@@ -146,7 +132,7 @@ class Builder final : public nlohmann::json_sax<Json> {
     for (size_t i = 0; i < levels_.size(); ++i) {
       const Level& level = levels_[i];
       if (level.value->is_object()) {
-        if (level.slot != nullptr || !level.key.empty()) p += "/" + escapeToken(level.key);
+        if (level.slot != nullptr || !level.key.empty()) p += "/" + StrictJson::pointerToken(level.key);
       } else {
         const size_t n = level.value->size();
         p += "/" + std::to_string(i + 1 < levels_.size() && n > 0 ? n - 1 : n);
@@ -239,6 +225,21 @@ std::optional<nlohmann::json> StrictJson::parse(std::string_view text, const Lim
     }
   }
   return std::nullopt;
+}
+
+std::string StrictJson::pointerToken(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace quench

@@ -37,6 +37,9 @@ class StrictJson {
   static std::optional<nlohmann::json> parse(std::string_view text, Problem& problem) {
     return parse(text, Limits{}, problem);
   }
+
+  // An object key as one token of a JSON pointer ("~" -> "~0", "/" -> "~1").
+  static std::string pointerToken(std::string_view key);
 };
 
 }  // namespace quench

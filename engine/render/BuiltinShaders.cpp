@@ -16,6 +16,24 @@ vec3 applyFog(vec3 c, float depth) {
 }
 )";
 
+// A mesh vertex with its per-instance model matrix, normal matrix and tint, as GlMeshCache
+// binds them.
+const char* const kInstancedMesh = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+)";
+
 // Smooth value noise in 0..1 over 3D space, and a few octaves of it.
 const char* const kNoise = R"(
 float hash3(vec3 p) {
@@ -40,27 +58,13 @@ float fbm3(vec3 x) {
 }  // namespace
 
 std::string BuiltinShaders::burstVertex() {
-  return std::string(R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iTint;
-uniform mat4 uViewProj;
-uniform mat4 uView;
-uniform vec4 _Range = vec4(0.0);
+  return std::string("#version 330 core\n") + kInstancedMesh + R"(uniform vec4 _Range = vec4(0.0);
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec4 vTint;
 out float vDepth;
-)") + kNoise + R"(
+)" + kNoise + R"(
 void main() {
   // The ball swells as the ramp runs and is lumpy, so it does not read as a sphere.
   float ramp = clamp(_Range.x, 0.0, 4.0);
@@ -120,21 +124,7 @@ void main() {
 }
 
 std::string BuiltinShaders::meshVertex() {
-  return R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iTint;
-uniform mat4 uViewProj;
-uniform mat4 uView;
-out vec3 vWorldPos;
+  return std::string("#version 330 core\n") + kInstancedMesh + R"(out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;

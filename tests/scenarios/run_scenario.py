@@ -57,6 +57,10 @@ def check_expect_json(expect, state, failures):
 
 
 def check_python(path, state, mid, dumps, failures):
+    # check.py files share the dump readers in state_dump.py beside this script.
+    here = os.path.dirname(os.path.abspath(__file__))
+    if here not in sys.path:
+        sys.path.insert(0, here)
     found = importlib.util.spec_from_file_location("scenario_check", path)
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)

@@ -1,20 +1,8 @@
 """What tests/scenarios/full_loop/script.txt must leave behind: one mission won through the menus."""
 
+from state_dump import fields
+
 LIST = "/Canvas/LevelList/Content/"
-
-
-def find(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    raise AssertionError(f"no object at {path}")
-
-
-def field(dump, path, component, name):
-    for c in find(dump, path)["components"]:
-        if c["type"] == component:
-            return c["fields"][name]
-    raise AssertionError(f"no {component} at {path}")
 
 
 def check(final, mid, expect):
@@ -24,13 +12,13 @@ def check(final, mid, expect):
     expect(mid["statics"]["GameConstants"]["currentRobot"] == 1, "the free vehicle (index 0) is robot 1")
 
     expect(final["scene"]["index"] == 2, f"the run ends in the level selection: {final['scene']}")
-    expect(field(final, LIST + "Level1", "Button", "interactable") is True, "mission 1 is open")
-    expect(field(final, LIST + "Level2", "Button", "interactable") is True, "winning mission 1 opened mission 2")
+    expect(fields(final, LIST + "Level1", "Button")["interactable"] is True, "mission 1 is open")
+    expect(fields(final, LIST + "Level2", "Button")["interactable"] is True, "winning mission 1 opened mission 2")
     for n in range(3, 11):
-        expect(field(final, LIST + f"Level{n}", "Button", "interactable") is False, f"mission {n} stays locked")
-    expect(field(final, LIST + "Level2/Lock", "Image", "sprite") == "sprites/empty.json",
+        expect(fields(final, LIST + f"Level{n}", "Button")["interactable"] is False, f"mission {n} stays locked")
+    expect(fields(final, LIST + "Level2/Lock", "Image")["sprite"] == "sprites/empty.json",
            "mission 2's lock picture is gone")
-    expect(field(final, LIST + "Level3/Lock", "Image", "sprite") == "sprites/lock.json", "mission 3 shows its lock")
+    expect(fields(final, LIST + "Level3/Lock", "Image")["sprite"] == "sprites/lock.json", "mission 3 shows its lock")
     settings = final["settings"]
     expect(settings.get("Story") == 1, f"Story: {settings}")
     expect(settings.get("LockLevels") == 1, f"LockLevels: {settings}")

@@ -1,36 +1,20 @@
 """What tests/scenarios/level1_lose/script.txt must leave behind: a player killed by the robot."""
 
-
-def find(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    raise AssertionError(f"no object at {path}")
-
-
-def field(dump, path, component, name):
-    for c in find(dump, path)["components"]:
-        if c["type"] == component:
-            return c["fields"][name]
-    raise AssertionError(f"no {component} at {path}")
-
-
-def texts(dump):
-    return [line["text"] for line in dump["log"]]
+from state_dump import fields, obj, texts
 
 
 def check(final, mid, expect):
     expect(mid is not None, "the script dumps mid.json")
     expect("player dead" in texts(mid), "the player has died by the middle dump")
-    expect(field(mid, "/Player", "CharacterHealth", "health") == 0, "the robot's shots took all the health")
-    expect(field(mid, "/Levels/Level1/EnemyRobot", "Robot_Destroy", "Robot_health") == 100,
+    expect(fields(mid, "/Player", "CharacterHealth")["health"] == 0, "the robot's shots took all the health")
+    expect(fields(mid, "/Levels/Level1/EnemyRobot", "Robot_Destroy")["Robot_health"] == 100,
            "the player never fired")
-    expect(not find(mid, "/Canvas/FailedDialog")["activeSelf"], "the failure dialog waits 5 s after the death")
+    expect(not obj(mid, "/Canvas/FailedDialog")["activeSelf"], "the failure dialog waits 5 s after the death")
     expect(mid["timeScale"] == 1, f"game time still runs while the player lies dead: {mid['timeScale']}")
-    expect(field(mid, "/Canvas/HealthValue", "Text", "text") == "0", "the HUD's health reads 0")
+    expect(fields(mid, "/Canvas/HealthValue", "Text")["text"] == "0", "the HUD's health reads 0")
 
-    expect(find(final, "/Canvas/FailedDialog")["activeSelf"], "the failure dialog is open")
-    expect(not find(final, "/Canvas/SuccessDialog")["activeSelf"], "the mission was not won")
+    expect(obj(final, "/Canvas/FailedDialog")["activeSelf"], "the failure dialog is open")
+    expect(not obj(final, "/Canvas/SuccessDialog")["activeSelf"], "the mission was not won")
     expect(texts(final).count("player dead") == 1, "the player died once")
     expect("donee" not in texts(final), "it was the death, not the countdown")
     expect(final["timeScale"] == 0, f"the failure dialog stops game time: {final['timeScale']}")

@@ -1,24 +1,8 @@
 """What tests/scenarios/prison_escape/script.txt must leave behind in the prison yard."""
 
+from state_dump import component, fields, has, obj
+
 GUARD_HERE = "Guard is here for checking. He has the key to unlock the door. Kill him and Get key to Escape."
-
-
-def obj(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    return None
-
-
-def component(dump, path, type_):
-    for c in obj(dump, path)["components"]:
-        if c["type"] == type_:
-            return c
-    raise AssertionError("no %s at %s" % (type_, path))
-
-
-def fields(dump, path, type_):
-    return component(dump, path, type_)["fields"]
 
 
 def info(dump):
@@ -40,13 +24,13 @@ def check(final, mid, expect, dumps):
     expect(info(takeover) == GUARD_HERE, "the guard text: %r" % info(takeover))
 
     shown = dumps["key_shown.json"]
-    expect(obj(shown, "/Guard") is None, "the guard is gone")
+    expect(not has(shown, "/Guard"), "the guard is gone")
     expect(obj(shown, "/Key")["activeSelf"], "the key appeared")
     expect(info(shown) == "Now Find and Get the key.", "the key text: %r" % info(shown))
     expect(info(dumps["hint.json"]) == "First release yourself then Come back for you Friends.",
            "the hint outside the cell: %r" % info(dumps["hint.json"]))
     taken = dumps["key_taken.json"]
-    expect(obj(taken, "/Key") is None, "the key was picked up")
+    expect(not has(taken, "/Key"), "the key was picked up")
     expect(fields(taken, "/RedCircle", "Door")["shouldOpen"] is True, "the door may open")
     expect(info(taken) == "Key Collected, Now go to Red Circle.", "the pick-up text: %r" % info(taken))
 

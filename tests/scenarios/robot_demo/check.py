@@ -1,18 +1,6 @@
 """What tests/scenarios/robot_demo/script.txt must leave behind in the robot's yard."""
 
-
-def obj(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    raise AssertionError("no object at " + path)
-
-
-def fields(dump, path, type_):
-    for c in obj(dump, path)["components"]:
-        if c["type"] == type_:
-            return c["fields"]
-    raise AssertionError("no %s at %s" % (type_, path))
+from state_dump import fields, obj
 
 
 def check(final, mid, expect, dumps):

@@ -1,17 +1,12 @@
 """What tests/scenarios/shop/script.txt must leave behind: the tanker bought and taken into mission 2."""
 
-
-def find(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    raise AssertionError(f"no object at {path}")
+from state_dump import obj
 
 
 def check(final, mid, expect):
     expect(mid is not None, "the script dumps mid.json")
-    expect(find(mid, "/Canvas/CashDialog")["activeSelf"], "3200 is more than the 2000 saved: the cash dialog opens")
-    expect(not any(find(mid, f"/Stage/Car{k}")["activeSelf"] for k in range(4)), "no model shows behind it")
+    expect(obj(mid, "/Canvas/CashDialog")["activeSelf"], "3200 is more than the 2000 saved: the cash dialog opens")
+    expect(not any(obj(mid, f"/Stage/Car{k}")["activeSelf"] for k in range(4)), "no model shows behind it")
     expect(mid["settings"].get("Score") == 2000, f"the refused purchase spent nothing: {mid['settings']}")
 
     expect(final["scene"]["name"] == "GamePlay", f"Select goes straight to the mission: {final['scene']}")
