@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
 #include "game/mission/GamePlayScript.h"
 #include "game/weapons/WeaponRules.h"
 
@@ -42,25 +41,11 @@ QUENCH_COMPONENT(Gun) {
   type.method("shootPointer", &Gun::shootPointer);
 }
 
-namespace {
-std::string clipName(const AssetRef<AnimationClip>& clip) { return clip ? clip->name : std::string(); }
-}  // namespace
-
 void Gun::awake() { subscribe(GamePlayScript::OnSHoot, &Gun::shootGun); }
 
-void Gun::onEnable() { muzzle(false); }
+void Gun::onEnable() { setMuzzleFlash(MuzzleFlash, false); }
 
-void Gun::muzzle(bool on) {
-  ParticleSystem* flash = MuzzleFlash ? MuzzleFlash->gameObject().getComponent<ParticleSystem>() : nullptr;
-  if (!flash) return;
-  if (on) {
-    flash->play();
-  } else {
-    flash->stop();
-  }
-}
-
-void Gun::StopMuzzleFlash(bool /*f*/) { muzzle(false); }
+void Gun::StopMuzzleFlash(bool /*f*/) { setMuzzleFlash(MuzzleFlash, false); }
 
 void Gun::Reload() { refillMagazine(curAmmo, maxAmmo, inventoryAmmo); }
 
@@ -120,7 +105,7 @@ void Gun::update() {
 
 void Gun::shootGun(bool /*flag*/) {
   if (!(curAmmo > 0 && _rateofSpeed > RateOfSpeed && (svumode == 0 || svumode == 3))) {
-    muzzle(false);
+    setMuzzleFlash(MuzzleFlash, false);
     return;
   }
   timeout = 0;
@@ -128,7 +113,7 @@ void Gun::shootGun(bool /*flag*/) {
   if (auto* anim = gameObject().getComponent<Animation>()) anim->play(aim ? _aimshoot_ : _shoot_);
   _rateofSpeed = 0;
   curAmmo -= 1;
-  muzzle(true);
+  setMuzzleFlash(MuzzleFlash, true);
   if (Transform* cam = camera1.get()) fireHitScan(world(), *cam, Accuracy, metalHit, MetalSparks);
 }
 

@@ -45,7 +45,6 @@ class Gun : public Behaviour {
   float rateCounter() const { return _rateofSpeed; }
 
  private:
-  void muzzle(bool on);
   float _rateofSpeed = 0;
   float timeout = 0.2f;
   float svureload = 0;

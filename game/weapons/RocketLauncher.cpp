@@ -33,10 +33,6 @@ QUENCH_COMPONENT(RocketLauncher) {
   type.method("Reload", &RocketLauncher::Reload);
 }
 
-namespace {
-std::string clipName(const AssetRef<AnimationClip>& clip) { return clip ? clip->name : std::string(); }
-}  // namespace
-
 void RocketLauncher::awake() { subscribe(GamePlayScript::OnSHoot, &RocketLauncher::Shot); }
 
 void RocketLauncher::start() { loadRocket(); }

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "game/mission/GamePlayScript.h"
 #include "game/weapons/SnaiperRifle_AimControl.h"
@@ -45,23 +44,9 @@ QUENCH_COMPONENT(SnaiperRifle) {
   type.method("StopMuzzleFlash", &SnaiperRifle::StopMuzzleFlash);
 }
 
-namespace {
-std::string clipName(const AssetRef<AnimationClip>& clip) { return clip ? clip->name : std::string(); }
-}  // namespace
-
 void SnaiperRifle::awake() { subscribe(GamePlayScript::OnSHoot, &SnaiperRifle::shootPointer); }
 
-void SnaiperRifle::muzzle(bool on) {
-  ParticleSystem* flash = MuzzleFlash ? MuzzleFlash->gameObject().getComponent<ParticleSystem>() : nullptr;
-  if (!flash) return;
-  if (on) {
-    flash->play();
-  } else {
-    flash->stop();
-  }
-}
-
-void SnaiperRifle::StopMuzzleFlash() { muzzle(false); }
+void SnaiperRifle::StopMuzzleFlash() { setMuzzleFlash(MuzzleFlash, false); }
 
 void SnaiperRifle::Reload() { refillMagazine(curAmmo, maxAmmo, inventoryAmmo); }
 
@@ -140,7 +125,7 @@ void SnaiperRifle::update() {
 
 void SnaiperRifle::shootRifle() {
   if (!(curAmmo > 0 && svumode != 6 && svumode != 4 && _rateofSpeed > RateOfSpeed)) {
-    muzzle(false);
+    setMuzzleFlash(MuzzleFlash, false);
     return;
   }
   timeout = 0;
@@ -150,7 +135,7 @@ void SnaiperRifle::shootRifle() {
   if (auto* source = gameObject().getComponent<AudioSource>(); source && !source->isPlaying())
     source->playOneShot(Shoot);
   if (auto* anim = gameObject().getComponent<Animation>()) anim->play(_shoot_);
-  if (!aim) muzzle(true);
+  if (!aim) setMuzzleFlash(MuzzleFlash, true);
   if (Transform* cam = camera1.get()) fireHitScan(world(), *cam, Accuracy, metalHit, MetalSparks);
 }
 

@@ -62,7 +62,6 @@ class SnaiperRifle : public Behaviour {
   float aimCounter() const { return svuAim; }
 
  private:
-  void muzzle(bool on);
   // counter >= the length of the clip named `name` on this object's Animation. False (with one
   // error line for the rifle's life) when that clip is not set up, so a missing clip never
   // passes for a finished one.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +19,16 @@ void refillMagazine(int& curAmmo, int maxAmmo, int& inventoryAmmo) {
   } else {
     inventoryAmmo -= need;
     curAmmo = maxAmmo;
+  }
+}
+
+void setMuzzleFlash(const Ref<Transform>& muzzleFlash, bool on) {
+  ParticleSystem* flash = muzzleFlash ? muzzleFlash->gameObject().getComponent<ParticleSystem>() : nullptr;
+  if (!flash) return;
+  if (on) {
+    flash->play();
+  } else {
+    flash->stop();
   }
 }
 

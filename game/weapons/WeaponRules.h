@@ -1,5 +1,10 @@
 #pragma once
-// Rules the player's weapons share: the refill of a magazine and the hit-scan shot.
+// Rules the player's weapons share: the refill of a magazine, the hit-scan shot, the muzzle
+// effect and the clips' names the Animation plays them by.
+#include <string>
+
+#include "engine/assets/AnimationClip.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Prefab.h"
 
@@ -15,5 +20,11 @@ void refillMagazine(int& curAmmo, int maxAmmo, int& inventoryAmmo);
 // mark parented to what was hit and sparks.
 void fireHitScan(World& world, const Transform& camera, float accuracy, const AssetRef<Prefab>& metalHit,
                  const AssetRef<Prefab>& metalSparks);
+
+// The name an Animation knows a clip by; empty for no clip (the Animation then plays nothing).
+inline std::string clipName(const AssetRef<AnimationClip>& clip) { return clip ? clip->name : std::string(); }
+
+// Plays or stops the particle system on the muzzle-flash object, if it has one.
+void setMuzzleFlash(const Ref<Transform>& muzzleFlash, bool on);
 
 }  // namespace quench::game
