@@ -82,6 +82,32 @@ void Input::beginFrame() {
   pointers_ = std::move(next);
   // Released pointers are reported for one frame, then dropped.
   std::erase_if(pendingPointers_, [](const PendingPointer& p) { return !p.pointer.down; });
+
+  if (releasing_ && !anythingActive()) {
+    blocked_ = false;
+    releasing_ = false;
+  }
+}
+
+void Input::hold(bool held) {
+  if (held) {
+    blocked_ = true;
+    releasing_ = false;
+  } else if (blocked_) {
+    releasing_ = true;
+  }
+}
+
+bool Input::anythingActive() const {
+  auto active = [](const State& s) { return s.held || s.pressed || s.released; };
+  for (const State& s : keys_)
+    if (active(s)) return true;
+  for (const auto& [name, s] : buttons_)
+    if (active(s)) return true;
+  for (const State& s : mouseButtons_)
+    if (active(s)) return true;
+  // Axes are left out: a stick resting off-centre would keep the game locked out for good.
+  return !pointers_.empty();
 }
 
 void Input::releaseAll() {
@@ -98,25 +124,26 @@ const Input::State* Input::button(std::string_view name) const {
 
 bool Input::getButton(std::string_view name) const {
   auto* s = button(name);
-  return s && s->held;
+  return !blocked_ && s && s->held;
 }
 bool Input::getButtonDown(std::string_view name) const {
   auto* s = button(name);
-  return s && s->pressed;
+  return !blocked_ && s && s->pressed;
 }
 bool Input::getButtonUp(std::string_view name) const {
   auto* s = button(name);
-  return s && s->released;
+  return !blocked_ && s && s->released;
 }
 
 float Input::getAxis(std::string_view name) const {
+  if (blocked_) return 0.0f;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
 
-bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].held; }
-bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].pressed; }
-bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].released; }
+bool Input::getMouseButton(int b) const { return !blocked_ && b >= 0 && b < 3 && mouseButtons_[b].held; }
+bool Input::getMouseButtonDown(int b) const { return !blocked_ && b >= 0 && b < 3 && mouseButtons_[b].pressed; }
+bool Input::getMouseButtonUp(int b) const { return !blocked_ && b >= 0 && b < 3 && mouseButtons_[b].released; }
 
 void Input::setKey(Key k, bool down) {
   if (k != Key::None && k != Key::Count) feed(keys_[idx(k)], down);

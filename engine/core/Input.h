@@ -40,9 +40,11 @@ class Input {
   Input();
 
   // --- reading (behaviours) ---
-  bool getKey(Key k) const { return keys_[idx(k)].held; }
-  bool getKeyDown(Key k) const { return keys_[idx(k)].pressed; }
-  bool getKeyUp(Key k) const { return keys_[idx(k)].released; }
+  // While a layer over the game holds the input (see hold()), everything here reads as
+  // untouched, except the pointer's position.
+  bool getKey(Key k) const { return !blocked_ && keys_[idx(k)].held; }
+  bool getKeyDown(Key k) const { return !blocked_ && keys_[idx(k)].pressed; }
+  bool getKeyUp(Key k) const { return !blocked_ && keys_[idx(k)].released; }
   // Named buttons: "Fire1", "Fire2" and any other a backend feeds.
   bool getButton(std::string_view name) const;
   bool getButtonDown(std::string_view name) const;
@@ -54,7 +56,33 @@ class Input {
   bool getMouseButtonDown(int button) const;
   bool getMouseButtonUp(int button) const;
   Vector2 mousePosition() const { return mousePosition_; }
-  const std::vector<Pointer>& pointers() const { return pointers_; }
+  const std::vector<Pointer>& pointers() const { return blocked_ ? noPointers_ : pointers_; }
+
+  // --- a layer over the game (a full-screen ad) ---
+  // The layer takes the player's input: from now on the game reads nothing pressed, held or
+  // moved, and the layer reads the real input through raw(). Letting go takes effect at the
+  // start of the first frame in which nothing is down or changing any more, so the game never
+  // sees the rest of a touch that was meant for the layer.
+  void hold(bool held);
+  // The game reads nothing now.
+  bool isHeld() const { return blocked_; }
+
+  // What the holding layer reads: the input as the player gives it.
+  class Raw {
+   public:
+    explicit Raw(const Input& input) : in_(input) {}
+    bool getKeyDown(Key k) const { return in_.keys_[idx(k)].pressed; }
+    bool getMouseButton(int button) const { return button >= 0 && button < 3 && in_.mouseButtons_[button].held; }
+    bool getMouseButtonDown(int button) const {
+      return button >= 0 && button < 3 && in_.mouseButtons_[button].pressed;
+    }
+    Vector2 mousePosition() const { return in_.mousePosition_; }
+    const std::vector<Pointer>& pointers() const { return in_.pointers_; }
+
+   private:
+    const Input& in_;
+  };
+  Raw raw() const { return Raw(*this); }
 
   // --- feeding (backends) ---
   void setKey(Key k, bool down);
@@ -81,6 +109,8 @@ class Input {
   static void feed(State& s, bool down);
   static void sample(State& s);
   const State* button(std::string_view name) const;
+  // Something is held, or went down or up, in this frame's state.
+  bool anythingActive() const;
 
   std::array<State, static_cast<size_t>(Key::Count)> keys_{};
   std::map<std::string, State, std::less<>> buttons_;
@@ -95,6 +125,9 @@ class Input {
     bool unsampledPress = false;  ///< went down since the last frame sampled it
   };
   std::vector<PendingPointer> pendingPointers_;
+  bool blocked_ = false;
+  bool releasing_ = false;  ///< let go of, waiting for everything to come up
+  static inline const std::vector<Pointer> noPointers_;
 };
 
 }  // namespace quench

@@ -15,6 +15,8 @@ class Subsystem {
   virtual void lateStep(World& /*world*/, float /*dt*/) {}
   // Drawing; the GUI pass of behaviours runs after every system's render.
   virtual void render(World& /*world*/) {}
+  // Drawing over everything, the GUI pass included (what covers the whole window).
+  virtual void renderOver(World& /*world*/) {}
   // A scene finished loading and its objects are awake (navigation bakes here).
   virtual void sceneLoaded(World& /*world*/) {}
 };

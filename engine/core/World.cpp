@@ -508,6 +508,7 @@ void World::step(float rawDelta) {
   for (auto& [type, s] : systems_) s->lateStep(*this, time_.deltaTime);
   for (auto& [type, s] : systems_) s->render(*this);                        // (7)
   forEachListed(kListGui, [](Behaviour& b) { b.onGUI(); });
+  for (auto& [type, s] : systems_) s->renderOver(*this);
   endOfFrame();                                                             // (8)
 }
 

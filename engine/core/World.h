@@ -29,7 +29,8 @@ struct WorldSettings {
 // Owns every scene object and runs the frame:
 // (1) input, (2) pending starts, (3) owed fixed steps (fixed updates, systems' fixed step),
 // (4) updates, (5) routines and delayed calls, (6) late updates and systems' late step,
-// (7) systems' render and the GUI pass, (8) destructions, then a requested scene change.
+// (7) systems' render, the GUI pass and systems' drawing over it, (8) destructions, then a
+// requested scene change.
 class World {
  public:
   explicit World(WorldSettings settings = {});

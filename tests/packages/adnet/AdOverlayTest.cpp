@@ -6,6 +6,12 @@
 
 #include "engine/render/RecordingPainter.h"
 #include "engine/screen/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "packages/adnet/BannerView.h"
 #include "tests/packages/adnet/AdRecorder.h"
 
 namespace quench::adnet {
@@ -18,6 +24,7 @@ class AdOverlayTest : public testing::AdTest {
     screen = &h.world().addSystem<Screen>();
     screen->setSize(1280, 720);
     screen->setPainter(&painter);
+    h.world().addSystem<UiSystem>();
     h.world().addSystem<AdOverlay>();
     ads().initialize("app-id");
     ad = ads().createInterstitial("interstitial-unit");
@@ -70,6 +77,99 @@ TEST_F(AdOverlayTest, ATapOnTheAdLeavesTheApplication) {
   frames(2);
   auto names = rec.names();
   EXPECT_NE(std::find(names.begin(), names.end(), "leaving"), names.end());
+}
+
+// Counts what the game underneath reads of the primary button.
+class ClickCounter : public Behaviour {
+ public:
+  int downs = 0;
+  void update() override {
+    if (world().input().getMouseButtonDown(0)) ++downs;
+  }
+};
+
+TEST_F(AdOverlayTest, TheShownAdTakesTheInputAndGivesItBackOnceClosed) {
+  // A button over the whole screen, as a menu under the ad would have.
+  GameObject& canvas = h.object("Canvas");
+  canvas.addComponent<RectTransform>();
+  canvas.addComponent<Canvas>();
+  GameObject& whole = h.object("Whole", &canvas);
+  auto& rt = whole.addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  whole.addComponent<Image>();
+  int taps = 0;
+  whole.addComponent<Button>().clicked.add([&] { ++taps; });
+  auto& counter = h.object("Game").addComponent<ClickCounter>();
+  frames(1);
+
+  const Vector2 close = AdOverlay::closeRect({1280, 720}).center();
+  tapAt({640, 400});
+  frames(25);  // past the 2 s close delay
+  tapAt(close);
+  EXPECT_EQ(sim->showing(), nullptr);
+  EXPECT_EQ(taps, 0) << "the taps on the ad never reach the menu under it";
+  EXPECT_EQ(counter.downs, 0);
+  auto names = rec.names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "leaving"), names.end()) << "the ad got the first tap";
+
+  frames(1);
+  tapAt({640, 400});
+  EXPECT_EQ(taps, 1) << "once the ad is gone the menu is the player's again";
+  EXPECT_EQ(counter.downs, 1);
+}
+
+TEST_F(AdOverlayTest, ALoadedBannerIsDrawnAcrossTheTopUntilHiddenAndCoveredByAShownAd) {
+  frames(25);
+  ASSERT_TRUE(sim->closeShowing());
+  frames(1);
+  auto banner = ads().createBannerView("banner-unit", AdSize::smartBanner(), AdPosition::Top);
+  banner->load(AdRequest());
+  frames(6);
+  painter.clear();
+  frames(1);
+  ASSERT_FALSE(painter.calls().empty());
+  EXPECT_EQ(painter.calls().front().rect, (Rect{0, 0, 1280, 50})) << "full width, at the top";
+  EXPECT_TRUE(drewText("Ad"));
+
+  banner->hide();
+  painter.clear();
+  frames(1);
+  EXPECT_TRUE(painter.calls().empty());
+
+  banner->show();
+  ad->load(AdRequest());
+  frames(8);
+  ASSERT_TRUE(ad->show());
+  painter.clear();
+  frames(1);
+  ASSERT_GT(painter.calls().size(), 1u);
+  bool coveredAfterBanner = false;
+  for (size_t i = 1; i < painter.calls().size(); ++i)
+    coveredAfterBanner = coveredAfterBanner || painter.calls()[i].rect == Rect{0, 0, 1280, 720};
+  EXPECT_TRUE(coveredAfterBanner) << "the shown ad draws over the banner";
+}
+
+TEST(AdOverlayBannerRectTest, SmartBannersSuitTheScreenAndFixedOnesKeepTheirSize) {
+  struct Case {
+    AdSize size;
+    AdPosition position;
+    Vector2 screen;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {AdSize::smartBanner(), AdPosition::Top, {1280, 720}, {0, 0, 1280, 50}},
+      {AdSize::smartBanner(), AdPosition::Top, {800, 400}, {0, 0, 800, 32}},
+      {AdSize::smartBanner(), AdPosition::Bottom, {1920, 1080}, {0, 990, 1920, 90}},
+      {AdSize::banner(), AdPosition::Top, {800, 480}, {240, 0, 320, 50}},
+      {AdSize::banner(), AdPosition::BottomRight, {800, 480}, {480, 430, 320, 50}},
+  };
+  quench::testing::Harness h;
+  AdSimulator sim(h.world());
+  for (const Case& c : cases) {
+    auto banner = sim.mobileAds().createBannerView("unit", c.size, c.position);
+    EXPECT_EQ(AdOverlay::bannerRect(*banner, c.screen), c.expected) << c.screen.x << "x" << c.screen.y;
+  }
 }
 
 }  // namespace
