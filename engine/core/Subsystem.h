@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 
 namespace quench {
 
@@ -19,6 +20,10 @@ class Subsystem {
   virtual void renderOver(World& /*world*/) {}
   // A scene finished loading and its objects are awake (navigation bakes here).
   virtual void sceneLoaded(World& /*world*/) {}
+  // What the state dump shows of the system's own state (not held by any scene object), under
+  // "systems"/dumpName(). A system without a name has nothing of its own to show.
+  virtual const char* dumpName() const { return nullptr; }
+  virtual void dumpState(nlohmann::json& /*out*/) const {}
 };
 
 }  // namespace quench

@@ -101,6 +101,11 @@ class World {
     systems_.push_back({typeid(S), std::move(s)});
     return ref;
   }
+  // Every system, in the order they were added.
+  template <class F>
+  void forEachSystem(F&& f) const {
+    for (auto& [type, s] : systems_) f(static_cast<const Subsystem&>(*s));
+  }
   template <class S>
   S* findSystem() const {
     for (auto& [type, s] : systems_)

@@ -82,6 +82,11 @@ nlohmann::json StateDump::capture(World& world) {
     st[holder->name] = std::move(fields);
   }
   d["statics"] = std::move(st);
+  nlohmann::json systems = nlohmann::json::object();
+  world.forEachSystem([&](const Subsystem& s) {
+    if (const char* name = s.dumpName()) s.dumpState(systems[name]);
+  });
+  d["systems"] = std::move(systems);
   return d;
 }
 

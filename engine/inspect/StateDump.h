@@ -4,11 +4,13 @@
 //    "objects": [{"path", "name", "tag", "activeSelf", "activeInHierarchy", "position",
 //                 "euler", "localPosition", "localEuler", "localScale",
 //                 "components": [{"type", "enabled", "fields": {...}}]}],
-//    "settings": {...every saved key...}, "log": [{"level", "text"}], "statics": {...}}
+//    "settings": {...every saved key...}, "log": [{"level", "text"}], "statics": {...},
+//    "systems": {...}}
 // Objects are every object of the world (the loaded scene and survivors), inactive ones too,
 // depth first in scene order; positions and Euler angles are world ones unless "local".
 // "statics" holds every described holder of static state by name, its fields by name
-// (engine/core/StaticsBuilder.h).
+// (engine/core/StaticsBuilder.h). "systems" holds what an engine system keeps of its own
+// (Subsystem::dumpState), by the system's dump name.
 #include <filesystem>
 #include <string>
 

@@ -151,14 +151,15 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       c.text = std::string(trim(rest.substr(0, lastSpace)));
       const std::string_view v = trim(rest.substr(lastSpace));
       if (!parseDouble(v, c.number) || !fitsFloat(c.number)) throw fail("axis needs a number, got \"" + std::string(v) + "\"");
-    } else if (cmd == "pointer") {
-      c.kind = ScriptCommand::Kind::Pointer;
+    } else if (cmd == "pointer" || cmd == "tap") {
+      c.kind = cmd == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Pointer;
+      const std::string usage = std::string(cmd) + " X Y";
       double x = 0, y = 0;
-      const auto xs = needWord("pointer X Y"), ys = needWord("pointer X Y");
+      const auto xs = needWord(usage), ys = needWord(usage);
       if (!parseDouble(xs, x) || !parseDouble(ys, y) || !fitsFloat(x) || !fitsFloat(y))
-        throw fail("pointer needs two numbers (px), got \"" + std::string(xs) + " " + std::string(ys) + "\"");
+        throw fail(std::string(cmd) + " needs two numbers (px), got \"" + std::string(xs) + " " + std::string(ys) + "\"");
       c.point = {static_cast<float>(x), static_cast<float>(y)};
-      noMore("pointer X Y");
+      noMore(usage);
     } else if (cmd == "call") {
       c.kind = ScriptCommand::Kind::Call;
       const char* usage = "call TYPE.METHOD [ARG]";
@@ -231,7 +232,8 @@ Script Script::parse(std::string_view text, const std::string& file, AssetDataba
       c.text = std::string(rest);
     } else {
       throw fail("unknown command \"" + std::string(cmd) +
-                 "\"; commands are frames, seconds, delta, click, press, release, key, button, axis, pointer, call, set, dump");
+                 "\"; commands are frames, seconds, delta, click, press, release, key, button, axis, pointer, tap, call, set, "
+                 "dump");
     }
     script.commands_.push_back(std::move(c));
   }

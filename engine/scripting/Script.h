@@ -9,6 +9,8 @@
 //   button down|up NAME     a named button ("Fire1")
 //   axis NAME VALUE         a named axis ("Horizontal" 0.5)
 //   pointer X Y             the pointer position (px, origin bottom-left)
+//   tap X Y                 the primary button pressed and let go at X Y, read in the next frame
+//                           (what a finger on a full-screen ad does; controls take `click`)
 //   call TYPE.METHOD [ARG]  a described method on the first active component of TYPE; ARG an
 //                           int, a float, true/false or a "quoted string"
 //   set TYPE.FIELD VALUE    a described field, VALUE in JSON, on every active component of TYPE;
@@ -36,7 +38,7 @@ namespace quench {
 class AssetDatabase;
 
 struct ScriptCommand {
-  enum class Kind { Frames, Seconds, Delta, Click, Press, Release, Key, Button, Axis, Pointer, Call, Set, Dump };
+  enum class Kind { Frames, Seconds, Delta, Click, Press, Release, Key, Button, Axis, Pointer, Tap, Call, Set, Dump };
   Kind kind = Kind::Frames;
   int line = 0;
   long count = 0;       ///< frames

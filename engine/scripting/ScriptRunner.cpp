@@ -76,6 +76,11 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& c) {
     case K::Release: {
       GameObject* go = world_.findByPath(c.text);
       if (!go) throw fail("no object at the path \"" + c.text + "\"");
+      // A finger would land on what covers the game, not on the control under it.
+      if (input.isHeld())
+        throw fail("the control at \"" + c.text +
+                   "\" is covered: something over the game (a shown ad) holds the input; close it first, for "
+                   "example with `tap X Y` on its close control");
       PointerTarget* target = nullptr;
       bool inactive = false;
       for (auto& comp : go->components())
@@ -106,6 +111,11 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& c) {
     case K::Button: input.setButton(c.text, c.down); break;
     case K::Axis: input.setAxis(c.text, static_cast<float>(c.number)); break;
     case K::Pointer: input.setMousePosition(c.point); break;
+    case K::Tap:
+      input.setMousePosition(c.point);
+      input.setMouseButton(0, true);
+      input.setMouseButton(0, false);
+      break;
     case K::Call: {
       auto found = activeOfType(world_, *c.type);
       if (found.empty()) throw fail("no active " + c.type->name + " to call " + c.method->name + " on");

@@ -17,6 +17,7 @@ struct AdPresentation {
   uint64_t id = 0;  ///< distinct for every showing
   Kind kind = Kind::Interstitial;
   std::string adId;  ///< the ad-unit id or placement id being shown
+  uint64_t frame = 0;  ///< the world's frame count when it was shown
   double shownAt = 0;
   double closeAvailableAt = 0;  ///< the close control works from then on
   double endsAt = 0;            ///< when a video has played to its end

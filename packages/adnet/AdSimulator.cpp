@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "packages/adnet/AdConfig.h"
@@ -71,6 +73,7 @@ std::optional<uint64_t> AdSimulator::present(AdPresentation::Kind kind, std::str
   s.view.id = nextPresentationId_++;
   s.view.kind = kind;
   s.view.adId = std::move(adId);
+  s.view.frame = world_->time().frameCount;
   s.view.shownAt = t;
   s.view.closeAvailableAt = t + std::clamp(settings_.closeDelay, 0.0f, AdSimulationSettings::kMaxCloseDelay);
   s.view.endsAt = t + played;
@@ -84,6 +87,7 @@ std::optional<uint64_t> AdSimulator::present(AdPresentation::Kind kind, std::str
     if (auto atEnd = showing_->hooks.playedToEnd) atEnd();
     if (settings_.closeAtOnce && showing_ && showing_->view.id == id) closeNow();
   });
+  history_.push_back(s.view);
   showing_ = std::move(s);
   return id;
 }
@@ -122,6 +126,18 @@ std::vector<const BannerView*> AdSimulator::visibleBanners() const {
 bool AdSimulator::clickBanner(BannerView& banner) {
   if (showing_ || banner.simulator() != this) return false;
   return banner.openPage();
+}
+
+void AdSimulator::dumpState(nlohmann::json& out) const {
+  nlohmann::json shown = nlohmann::json::array();
+  for (const AdPresentation& p : history_) {
+    nlohmann::json entry{{"kind", adPresentationKindName(p.kind)}, {"frame", p.frame}};
+    // Placement names are the game's own; ad-unit identifiers stay out of dumps.
+    if (p.kind == AdPresentation::Kind::ServiceVideo) entry["placement"] = p.adId;
+    shown.push_back(std::move(entry));
+  }
+  out = {{"shown", std::move(shown)},
+         {"showing", showing_ ? nlohmann::json(adPresentationKindName(showing_->view.kind)) : nlohmann::json()}};
 }
 
 void AdSimulator::lateStep(World& world, float /*dt*/) {

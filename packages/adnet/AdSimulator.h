@@ -63,10 +63,18 @@ class AdSimulator final : public Subsystem {
   // not visible or another ad covers the window.
   bool clickBanner(BannerView& banner);
 
+  // Every ad that has covered the window, in order, as it was when shown: what scenario
+  // checks and the state dump read to see what the player saw.
+  const std::vector<AdPresentation>& history() const { return history_; }
+
   // Events and answers waiting for a later frame.
   size_t pendingCount() const { return pending_.size(); }
 
   void lateStep(World& world, float dt) override;
+  // {"shown": [{"kind", "frame", and "placement" for the service's videos}], "showing": kind
+  // or null}: what the player saw, by placement names only (never an ad-unit identifier).
+  const char* dumpName() const override { return "AdSimulator"; }
+  void dumpState(nlohmann::json& out) const override;
 
  private:
   friend class Ad;
@@ -115,6 +123,7 @@ class AdSimulator final : public Subsystem {
   std::unique_ptr<MobileAds> mobileAds_;
   std::unique_ptr<MonetizationService> monetization_;
   std::optional<Showing> showing_;
+  std::vector<AdPresentation> history_;
   uint64_t nextPresentationId_ = 1;
   std::vector<Pending> pending_;
   uint64_t nextSequence_ = 0;

@@ -79,6 +79,22 @@ TEST(StateDumpTest, HoldsTheClockTheSceneEveryObjectSettingsLogAndStatics) {
       << "every described holder, its fields by name, as they are now";
 }
 
+// A system's own state shows under its dump name; a system without one adds nothing.
+struct Odometer : Subsystem {
+  const char* dumpName() const override { return "Odometer"; }
+  void dumpState(nlohmann::json& out) const override { out = {{"km", km}}; }
+  int km = 0;
+};
+struct Quiet : Subsystem {};
+
+TEST(StateDumpTest, SystemsShowWhatTheyKeepUnderTheirName) {
+  testing::Harness h;
+  EXPECT_EQ(StateDump::capture(h.world())["systems"], nlohmann::json::object());
+  h.world().addSystem<Quiet>();
+  h.world().addSystem<Odometer>().km = 12;
+  EXPECT_EQ(StateDump::capture(h.world())["systems"], (nlohmann::json{{"Odometer", {{"km", 12}}}}));
+}
+
 TEST(StateDumpTest, WriteReplacesTheFileWholeOrSaysWhyNot) {
   testing::Harness h;
   testing::TempAssets dir;

@@ -68,7 +68,7 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
   } cases[] = {
       {"jump 3",
        "s.txt:4: unknown command \"jump\"; commands are frames, seconds, delta, click, press, release, key, button, axis, "
-       "pointer, call, set, dump"},
+       "pointer, tap, call, set, dump"},
       {"frames", "s.txt:4: missing argument; the command is: frames N"},
       {"frames -2", "s.txt:4: frames needs a whole number of frames, got \"-2\""},
       {"frames 3 4", "s.txt:4: unexpected \"4\"; the command is: frames N"},
@@ -87,6 +87,8 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithFileAndLineBeforeAnythingRuns) {
       {"axis Horizontal 1e39", "s.txt:4: axis needs a number, got \"1e39\""},
       {"pointer 10", "s.txt:4: missing argument; the command is: pointer X Y"},
       {"pointer 1e39 0", "s.txt:4: pointer needs two numbers (px), got \"1e39 0\""},
+      {"tap 10", "s.txt:4: missing argument; the command is: tap X Y"},
+      {"tap 10 high", "s.txt:4: tap needs two numbers (px), got \"10 high\""},
       {"call Nobody.increment", "s.txt:4: unknown component type \"Nobody\""},
       {"call DemoCounter", "s.txt:4: expected TYPE.MEMBER, got \"DemoCounter\"; the command is: call TYPE.METHOD [ARG]"},
       {"call DemoCounter.explode", "s.txt:4: DemoCounter has no described method \"explode\""},
@@ -214,6 +216,32 @@ TEST_F(ScriptRunTest, InputCommandsReachTheInputOfTheNextFrame) {
   EXPECT_EQ(counter->fireFrames, 3);
   EXPECT_FLOAT_EQ(counter->horizontal, -0.5f);
   EXPECT_EQ(counter->pointer, Vector2(120, 45));
+}
+
+TEST_F(ScriptRunTest, TapPressesThePrimaryButtonForOneFrameWhereItSays) {
+  struct Probe : Behaviour {
+    std::vector<std::pair<uint64_t, Vector2>> downs;
+    int heldFrames = 0;
+    void update() override {
+      if (world().input().getMouseButtonDown(0)) downs.push_back({world().time().frameCount, world().input().mousePosition()});
+      if (world().input().getMouseButton(0)) ++heldFrames;
+    }
+  };
+  auto& probe = h.object("MouseProbe").addComponent<Probe>();
+  EXPECT_EQ(run("frames 2\ntap 300 40\nframes 3\ntap 10 20\nframes 1\n"), "");
+  ASSERT_EQ(probe.downs.size(), 2u);
+  EXPECT_EQ(probe.downs[0].second, Vector2(300, 40));
+  EXPECT_EQ(probe.downs[1].second, Vector2(10, 20));
+  EXPECT_EQ(probe.downs[1].first - probe.downs[0].first, 3u);
+  EXPECT_EQ(probe.heldFrames, 0) << "let go before the frame reads it";
+}
+
+TEST_F(ScriptRunTest, AControlUnderSomethingThatHoldsTheInputCannotBeClicked) {
+  h.input().hold(true);
+  EXPECT_EQ(run("click /Canvas/Tap\n"),
+            "s.txt:1: the control at \"/Canvas/Tap\" is covered: something over the game (a shown ad) holds the input; "
+            "close it first, for example with `tap X Y` on its close control");
+  EXPECT_TRUE(tap->events.empty());
 }
 
 TEST_F(ScriptRunTest, CallReachesTheFirstActiveComponentAndSetReachesEveryOne) {

@@ -427,6 +427,33 @@ TEST_F(AdsManagerTest, TheSecondaryRewardedShowingEndsWithItsResultLine) {
   }
 }
 
+// The ad lines of a run with patchy fill and uneven latency, each with the frame it came in.
+std::vector<std::pair<uint64_t, std::string>> adLinesOfARun(uint64_t seed) {
+  adsfixture::AdsScene s;
+  s.settings.seed = seed;
+  s.settings.fillRate = 0.6f;
+  s.settings.loadLatencyJitter = 0.7f;
+  AdsManager& m = s.make();
+  std::vector<std::pair<uint64_t, std::string>> lines;
+  size_t seen = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    if (frame == 30 || frame == 100 || frame == 160) m.ShowAlternateAd();
+    if (frame == 220) m.ShowRewardedVideoOnPriority(AdsManager::Priority::Primary);
+    if (s.sim->canClose()) s.sim->closeShowing();
+    s.frames(1);
+    const auto all = s.h.log().lines();
+    for (; seen < all.size(); ++seen) lines.push_back({s.h.world().time().frameCount, all[seen].text});
+  }
+  return lines;
+}
+
+TEST(AdsManagerRepeatTest, TheSameSeedLogsTheSameAdEventsOnTheSameFrames) {
+  const auto first = adLinesOfARun(11);
+  ASSERT_GT(first.size(), 5u);
+  EXPECT_EQ(adLinesOfARun(11), first);
+  EXPECT_NE(adLinesOfARun(12), first) << "the seed decides fills and latencies";
+}
+
 TEST(AdsManagerDoubleTextTest, RewardAmountsReadAsTheDefaultTextOfADouble) {
   const std::pair<double, const char*> cases[] = {
       {10, "10"},        {2.5, "2.5"},         {0.1, "0.1"},           {0, "0"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "packages/adnet/AdConfig.h"
 #include "packages/adnet/ShowAdPlacementContent.h"
 #include "tests/packages/adnet/AdRecorder.h"
@@ -92,6 +94,38 @@ TEST_F(AdSimulatorTest, OneAdCoversTheWindowAcrossBothNetworks) {
   EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
   EXPECT_TRUE(content->isReady()) << "a refused show does not use the placement up";
   EXPECT_EQ(sim->showing()->kind, AdPresentation::Kind::RewardedVideo);
+}
+
+// What the player saw, for a dump: each covering ad with the frame it came in, the service's
+// placement by name, and never an ad-unit identifier.
+TEST_F(AdSimulatorTest, TheDumpListsEveryAdThatCoveredTheWindowWithItsFrame) {
+  start();
+  ads().initialize("app-id");
+  sim->monetization().initialize("game-id", false);
+  auto interstitial = ads().createInterstitial("secret-interstitial-unit");
+  interstitial->load(AdRequest());
+  frames(5);
+  ASSERT_TRUE(interstitial->show());
+  const uint64_t first = frame();
+  nlohmann::json covered;
+  sim->dumpState(covered);
+  EXPECT_EQ(covered["showing"], "interstitial");
+  frames(25);
+  ASSERT_TRUE(sim->closeShowing());
+  frames(1);
+  auto content = std::dynamic_pointer_cast<ShowAdPlacementContent>(sim->monetization().getPlacementContent("video"));
+  ASSERT_TRUE(content);
+  content->show();
+  const uint64_t second = frame();
+  frames(1);
+
+  nlohmann::json d;
+  sim->dumpState(d);
+  EXPECT_EQ(d, (nlohmann::json{{"shown",
+                                 {{{"kind", "interstitial"}, {"frame", first}},
+                                  {{"kind", "service video"}, {"frame", second}, {"placement", "video"}}}},
+                                {"showing", "service video"}}));
+  EXPECT_EQ(d.dump().find("secret"), std::string::npos);
 }
 
 // The outcome and arrival frame of each of 40 loads in a world seeded `seed`.
