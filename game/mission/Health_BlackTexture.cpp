@@ -27,9 +27,13 @@ void Health_BlackTexture::update() {
 void Health_BlackTexture::onGUI() {
   Gui* gui = Gui::of(world());
   if (!gui) return;
+  // The tint is put back afterwards: a clear overlay must not make what others draw after it
+  // in this pass clear as well.
+  const Color before = gui->color();
   gui->setColor(color_fill);
   gui->drawTexture(Rect{0, 0, static_cast<float>(gui->screenWidth()), static_cast<float>(gui->screenHeight())},
                    color_texture.get());
+  gui->setColor(before);
 }
 
 }  // namespace quench::game

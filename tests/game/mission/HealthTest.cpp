@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -158,6 +159,27 @@ TEST_F(HealthTest, TheOverlayAndTheWaitStandStillWhilePaused) {
   h.time().timeScale = 1;
   h.seconds(1.2, 0.02f);
   EXPECT_NE(h.world().find("SplashMarker"), nullptr);
+}
+
+// Draws a small square in the GUI pass, after the overlay.
+class LaterDrawer : public Behaviour {
+ public:
+  std::shared_ptr<Texture> texture = std::make_shared<Texture>();
+  void onGUI() override {
+    if (Gui* gui = Gui::of(world())) gui->drawTexture(Rect{10, 10, 20, 20}, texture.get());
+  }
+};
+
+TEST_F(HealthTest, TheOverlaysTintDoesNotReachWhatIsDrawnAfterIt) {
+  h.object("Later").addComponent<LaterDrawer>();
+  frame();
+  const RecordingPainter::Call* later = nullptr;
+  for (const auto& c : painter.calls())
+    if (c.kind == RecordingPainter::Kind::Image && c.rect.width == 20) later = &c;
+  ASSERT_NE(overlayCall(), nullptr);
+  EXPECT_EQ(overlayCall()->color.a, 0);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->color.a, 1) << "drawn as if the clear overlay were not there";
 }
 
 TEST_F(HealthTest, WithARigidbodyDeathOnlyClamps) {
