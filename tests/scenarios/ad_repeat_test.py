@@ -4,40 +4,28 @@ must show the same ads on the same frames and log the same ad events in the same
 
 usage: ad_repeat_test.py QUENCH WORK_DIR
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
 
-SCENARIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ad_exits")
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from run_scenario import play  # noqa: E402
+
+SCENARIO = os.path.join(HERE, "ad_exits")
 
 
-def play(quench, work):
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "data"))
-    with open(os.path.join(SCENARIO, "args.txt"), encoding="utf-8") as f:
-        args = f.read().split()
-    dump = os.path.join(work, "dump.json")
-    cmd = [quench, "--headless", "--data-dir", os.path.join(work, "data"), "--script",
-           os.path.join(SCENARIO, "script.txt"), "--dump-state", dump] + args
-    run = subprocess.run(cmd, cwd=work, capture_output=True, text=True, timeout=600)
-    if run.returncode != 0:
-        print(run.stderr[-4000:])
-        sys.exit("quench exited with %d: %s" % (run.returncode, " ".join(cmd)))
-    with open(dump, encoding="utf-8") as f:
-        state = json.load(f)
-    ads = state["systems"]["AdSimulator"]
+def shown_and_lines(quench, work):
+    state = play(quench, SCENARIO, work)
     lines = [l["text"] for l in state["log"] if l["text"].startswith("Handle") or l["text"].startswith("The ad ")]
-    return ads["shown"], lines
+    return state["systems"]["AdSimulator"]["shown"], lines
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     quench, work = (os.path.abspath(p) for p in sys.argv[1:3])
-    first = play(quench, os.path.join(work, "first"))
-    second = play(quench, os.path.join(work, "second"))
+    first = shown_and_lines(quench, os.path.join(work, "first"))
+    second = shown_and_lines(quench, os.path.join(work, "second"))
     if not first[0]:
         sys.exit("the scenario showed no ad, so there is nothing to compare")
     if first != second:

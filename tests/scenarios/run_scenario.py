@@ -78,11 +78,9 @@ def check_python(path, state, mid, dumps, failures):
         failures.append("the dump lacks what check.py reads: %r" % (e,))
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    quench, scenario, work = (os.path.abspath(p) for p in sys.argv[1:4])
-    name = os.path.basename(scenario)
+def play(quench, scenario, work):
+    """Plays the scenario's script on a fresh data folder in WORK_DIR; returns the final dump.
+    Exits with quench's error output when the run fails."""
     data = os.path.join(work, "data")
     shutil.rmtree(work, ignore_errors=True)
     if os.path.isdir(os.path.join(scenario, "data")):
@@ -101,7 +99,16 @@ def main():
         print(run.stderr[-4000:])
         sys.exit("quench exited with %d: %s" % (run.returncode, " ".join(cmd)))
     with open(dump, encoding="utf-8") as f:
-        state = json.load(f)
+        return json.load(f)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    quench, scenario, work = (os.path.abspath(p) for p in sys.argv[1:4])
+    name = os.path.basename(scenario)
+    state = play(quench, scenario, work)
+    dump = os.path.join(work, "dump.json")
     mid = None
     if os.path.exists(os.path.join(work, "mid.json")):
         with open(os.path.join(work, "mid.json"), encoding="utf-8") as f:
