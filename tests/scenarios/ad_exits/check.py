@@ -1,15 +1,10 @@
 """What tests/scenarios/ad_exits/script.txt must leave behind."""
+from state_dump import fields, texts
 
 
 def ads(dump):
     """What the simulated networks showed, with the manager's turn of `ShowAlternateAd`."""
-    manager = next(o for o in dump["objects"] if o["path"] == "/AdsManager")
-    fields = next(c["fields"] for c in manager["components"] if c["type"] == "AdsManager")
-    return dict(dump["systems"]["AdSimulator"], counter=fields["counter"])
-
-
-def texts(dump):
-    return [line["text"] for line in dump["log"]]
+    return dict(dump["systems"]["AdSimulator"], counter=fields(dump, "/AdsManager", "AdsManager")["counter"])
 
 
 def check(final, mid, expect, dumps):
