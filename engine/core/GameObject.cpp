@@ -40,8 +40,18 @@ void GameObject::setActive(bool active) {
 }
 
 std::string GameObject::path() const {
-  std::string p;
-  for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->gameObject().name() + p;
+  // Sized first and filled from the end: prepending name by name copies the whole tail at each
+  // level, which made paths deep in a hierarchy cost the square of their depth.
+  size_t size = 0;
+  for (const Transform* t = transform_; t; t = t->parent()) size += 1 + t->gameObject().name().size();
+  std::string p(size, '/');
+  size_t end = size;
+  for (const Transform* t = transform_; t; t = t->parent()) {
+    const std::string& name = t->gameObject().name();
+    end -= name.size();
+    p.replace(end, name.size(), name);
+    --end;  // the '/' before this name is already there
+  }
   return p;
 }
 

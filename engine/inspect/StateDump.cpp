@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/JsonReader.h"
 #include "engine/core/Behaviour.h"
@@ -27,11 +30,10 @@ nlohmann::json euler(const Quaternion& q) {
   return FieldCodec::write(ops, &q);
 }
 
-void dumpObject(const GameObject& go, nlohmann::json& out) {
-  if (go.isBeingDestroyed()) return;
+nlohmann::json dumpObject(const GameObject& go, std::string path) {
   const Transform& t = go.transform();
   nlohmann::json o;
-  o["path"] = go.path();
+  o["path"] = std::move(path);
   o["name"] = go.name();
   o["tag"] = go.tag();
   o["activeSelf"] = go.activeSelf();
@@ -49,8 +51,24 @@ void dumpObject(const GameObject& go, nlohmann::json& out) {
     comps.push_back({{"type", c.type().name}, {"enabled", b ? b->enabled() : true}, {"fields", FieldCodec::writeFields(c)}});
   }
   o["components"] = std::move(comps);
-  out.push_back(std::move(o));
-  for (const Transform* child : t.children()) dumpObject(child->gameObject(), out);
+  return o;
+}
+
+// Parents before children, children in order. The walk keeps its own stack, since a hierarchy
+// made in code can be deeper than the call stack, and hands each child its parent's path, since
+// working every path out again from the root costs the square of the depth.
+void dumpTree(const GameObject& root, nlohmann::json& out) {
+  std::vector<std::pair<const GameObject*, std::string>> todo;
+  todo.emplace_back(&root, "/" + root.name());
+  while (!todo.empty()) {
+    auto [go, path] = std::move(todo.back());
+    todo.pop_back();
+    if (go->isBeingDestroyed()) continue;
+    const std::vector<Transform*>& children = go->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      todo.emplace_back(&(*it)->gameObject(), path + "/" + (*it)->gameObject().name());
+    out.push_back(dumpObject(*go, std::move(path)));
+  }
 }
 
 }  // namespace
@@ -66,7 +84,7 @@ nlohmann::json StateDump::capture(World& world) {
   d["timeScale"] = JsonReader::number(time.timeScale);
   d["scene"] = {{"index", world.scenes().activeIndex()}, {"name", world.scenes().activeName()}};
   nlohmann::json objects = nlohmann::json::array();
-  for (const GameObject* root : world.roots()) dumpObject(*root, objects);
+  for (const GameObject* root : world.roots()) dumpTree(*root, objects);
   d["objects"] = std::move(objects);
   nlohmann::json settings = nlohmann::json::object();
   for (auto& [key, value] : world.settings().all()) settings[key] = value;

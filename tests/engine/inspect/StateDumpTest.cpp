@@ -121,6 +121,37 @@ TEST(StateDumpTest, LiveObjectsComeBackToTheirCountWhenObjectsGo) {
   EXPECT_EQ(StateDump::capture(h.world())["liveObjects"].get<uint32_t>(), before);
 }
 
+// A chain 2,500 deep, a sibling of its second link and a second root: objects come parents
+// first and siblings in order, each with
+// its full path, and world poses below a moved root are the moved ones, not the ones cached
+// before the move.
+TEST(StateDumpTest, ADeepHierarchyComesInOrderWithFreshWorldPoses) {
+  constexpr int kDepth = 2500;
+  testing::Harness h;
+  GameObject* parent = nullptr;
+  for (int i = 0; i < kDepth; ++i) {
+    GameObject& go = h.object(i % 2 ? "ab" : "c", parent);
+    go.transform().setLocalPosition({1, 0, 0});
+    parent = &go;
+  }
+  GameObject& root = *h.world().roots().front();
+  h.object("Sibling", &root);
+  h.object("Beside");
+  (void)StateDump::capture(h.world());  // every world pose read, so now cached
+  root.transform().setLocalPosition({10, 0, 0});
+
+  const nlohmann::json objects = StateDump::capture(h.world())["objects"];
+  ASSERT_EQ(objects.size(), static_cast<size_t>(kDepth) + 2);
+  std::string path;
+  for (int i = 0; i < kDepth; ++i) {
+    path += i % 2 ? "/ab" : "/c";
+    ASSERT_EQ(objects[static_cast<size_t>(i)]["path"], path) << "object " << i;
+    ASSERT_EQ(objects[static_cast<size_t>(i)]["position"][0], 10.0 + i) << "object " << i;
+  }
+  EXPECT_EQ(objects[kDepth]["path"], "/c/Sibling") << "after the whole chain below its elder sibling";
+  EXPECT_EQ(objects.back()["path"], "/Beside");
+}
+
 // A dump aimed at a link lands in the link's target; one aimed at a FIFO or a device is refused
 // and leaves it as it was; a failed dump leaves no temp file.
 TEST(StateDumpTest, WritesThroughLinksAndNeverOverWhatIsNoPlainFile) {
