@@ -18,7 +18,10 @@ class World;
 struct AudioSettings {
   bool openDevice = true;  ///< false: never touch the sound hardware (--no-sound, tests)
   std::string deviceName;  ///< empty: the default device
-  size_t eventCapacity = 10000;  ///< older events are dropped beyond this
+  // Older events are dropped beyond this. The record is there to be looked at (tests, the
+  // inspector), not kept for the whole run: a game firing a few shots a second filled 10,000
+  // entries (about 2 MB) over most of an hour, which read as memory creeping up play after play.
+  size_t eventCapacity = 256;
 };
 
 // Plays the world's audio sources through OpenAL and keeps, device or not, the same state:

@@ -112,6 +112,20 @@ TEST_F(AudioTest, EventsNameTheSourceTheClipAndTheTime) {
   EXPECT_TRUE(audio.events().empty());
 }
 
+TEST(AudioRecordTest, KeepsTheNewestEventsUpToItsCapacity) {
+  Harness h;
+  AudioSystem& audio = h.world().addSystem<AudioSystem>(AudioSettings{false, {}, 3});
+  h.object("Camera").addComponent<AudioListener>();
+  AudioSource& source = h.object("Gun").addComponent<AudioSource>();
+  source.playOnAwake = false;
+  const auto shot = makeClip("sounds/shot", 0.25f);
+  for (int i = 1; i <= 5; ++i) source.playOneShot(shot, 0.1f * static_cast<float>(i));
+  ASSERT_EQ(audio.events().size(), 3u);
+  EXPECT_FLOAT_EQ(audio.events().front().volume, 0.3f) << "the oldest two are gone";
+  EXPECT_FLOAT_EQ(audio.events().back().volume, 0.5f);
+  EXPECT_LE(AudioSettings{}.eventCapacity, 1000u) << "a record kept all run long is memory a long session never gets back";
+}
+
 TEST_F(AudioTest, WhatIsHeardFollowsTheListenerVolumeAndItsEnabledFlag) {
   source.volume = 0.8f;
   struct Case {
