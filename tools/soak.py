@@ -9,8 +9,8 @@ frames for the load to finish. Every few cycles the script dumps the state, whos
 "liveObjects" is read back here.
 
 usage: soak.py QUENCH [--minutes M] [--warmup M] [--level N] [--work DIR]
-Exit status 0 when the slope is within --limit MB per hour (default 0.5) and the live object
-count held; 1 otherwise.
+Exit status 0 when the slopes of RSS and of its anonymous part are both within --limit MB per
+hour (default 0.5) and the live object count held; 1 otherwise.
 """
 import argparse
 import json
@@ -24,11 +24,16 @@ import time
 
 
 def rss_kib(pid):
+    """(VmRSS, RssAnon) in KiB. The anonymous part is the process's own memory; the rest are pages
+    of its program and libraries, which the kernel drops and reads back as other processes need
+    memory, so RSS alone can hide growth or show some that is not there."""
+    found = {}
     with open(f"/proc/{pid}/status", encoding="utf-8") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return None
+            key = line.split(":")[0]
+            if key in ("VmRSS", "RssAnon"):
+                found[key] = int(line.split()[1])
+    return (found["VmRSS"], found["RssAnon"]) if len(found) == 2 else None
 
 
 def slope_per_hour(samples):
@@ -75,14 +80,15 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     start = time.monotonic()
     end = start + args.minutes * 60
-    samples, live, last_dump = [], [], 0.0
+    samples, anon, live, last_dump = [], [], [], 0.0
     try:
         while time.monotonic() < end and proc.poll() is None:
             time.sleep(2)
             t = time.monotonic() - start
             r = rss_kib(proc.pid)
             if r is not None:
-                samples.append((t, r))
+                samples.append((t, r[0]))
+                anon.append((t, r[1]))
             try:
                 m = os.path.getmtime(dump)
                 if m != last_dump:
@@ -100,8 +106,8 @@ def main():
     errors = proc.stderr.read().strip().splitlines()
     if ended_early:
         print(f"soak: quench stopped on its own after {time.monotonic() - start:.0f} s: {errors[-3:]}", file=sys.stderr)
-    fit = [(t, r) for t, r in samples if t >= warmup * 60]
-    slope = slope_per_hour(fit)
+    slope = slope_per_hour([(t, r) for t, r in samples if t >= warmup * 60])
+    anon_slope = slope_per_hour([(t, r) for t, r in anon if t >= warmup * 60])
     # The first dump comes after ten successes on a fresh data folder: its score is ten rewards.
     reward = live[0][2] // 10 if live and live[0][2] else 0
     done = live[-1][2] // reward if reward else 0
@@ -110,11 +116,12 @@ def main():
     held = bool(after) and all(n == baseline for n in after)
     first, last = (samples[0][1] / 1024, samples[-1][1] / 1024) if samples else (0, 0)
     print(f"soak: {args.minutes:g} min, about {done} win-and-reload cycles; RSS {first:.1f} -> {last:.1f} MB; "
-          f"slope after {warmup:g} min of warm-up: {slope:+.2f} MB/h (limit {args.limit}); live objects after each "
+          f"slope after {warmup:g} min of warm-up: {slope:+.2f} MB/h, of its anonymous part {anon_slope:+.2f} MB/h "
+          f"(limit {args.limit} for both); live objects after each "
           f"dumped reload: {sorted(set(after)) if after else 'none read'} ({'steady' if held else 'NOT steady'})")
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
-    return 0 if (not ended_early and held and slope <= args.limit) else 1
+    return 0 if (not ended_early and held and slope <= args.limit and anon_slope <= args.limit) else 1
 
 
 if __name__ == "__main__":
