@@ -386,7 +386,7 @@ def vehicle_selection():
         comp("TextMesh", text=n, characterSize=0.5, color=c)]) for k, (n, c, p) in enumerate(VEHICLES)]
     for k, nm in enumerate(names):
         stage["children"][k].setdefault("children", []).append(nm)
-        nm["transform"]["position"] = [0, 3.3, 0]
+        nm["transform"]["position"] = [0, 2.95, 0]
         nm["transform"]["rotation"] = [0, -140, 0]
     objects = [
         environment(sky="#0b132b", horizon="#3a506b", fog="#1c2541", fog_start=30, fog_end=120),

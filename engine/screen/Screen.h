@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Subsystem.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace quench {
@@ -22,18 +23,31 @@ class Screen final : public Subsystem {
   // Sizes below one pixel are raised to one, so layout never divides by zero.
   void setSize(int width, int height);
 
+  // (px) strips along the top and bottom edges that something outside the UI keeps covered (a
+  // banner ad): canvases lay themselves out in what is left, so no control sits under them.
+  // Each is held between 0 and half the height.
+  void setInsets(float topPx, float bottomPx);
+  float insetTop() const { return insetTop_; }
+  float insetBottom() const { return insetBottom_; }
+  // (px, origin bottom-left, y up, like Input's pointers) the screen without its insets.
+  Rect safeArea() const;
+
   // Null: nothing is drawn. The painter must outlive its use here.
   Painter* painter() const { return painter_; }
   void setPainter(Painter* painter) { painter_ = painter; }
 
   // The world's screen size, or the default when the world has no Screen.
   static Vector2 sizeOf(const World& world);
+  // The world's safe area, or the whole default screen when the world has no Screen.
+  static Rect safeAreaOf(const World& world);
   // The world's painter, or null.
   static Painter* painterOf(const World& world);
 
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
+  float insetTop_ = 0;
+  float insetBottom_ = 0;
   Painter* painter_ = nullptr;
 };
 

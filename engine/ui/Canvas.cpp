@@ -32,11 +32,11 @@ bool Canvas::isRootCanvas() const {
   return !parent || !parent->gameObject().getComponentInParent<Canvas>();
 }
 
-RectTransform::Layout Canvas::rootLayout(Vector2 screen) const {
-  const float s = scaleFactorFor(screen);
+RectTransform::Layout Canvas::rootLayout(const Rect& area) const {
+  const float s = scaleFactorFor(area.size());
   RectTransform::Layout l;
-  l.rect = Rect(-screen.x * 0.5f / s, -screen.y * 0.5f / s, screen.x / s, screen.y / s);
-  l.origin = screen * 0.5f;
+  l.rect = Rect(-area.width * 0.5f / s, -area.height * 0.5f / s, area.width / s, area.height / s);
+  l.origin = area.center();
   l.scale = {s, s};
   return l;
 }

@@ -26,8 +26,9 @@ class Canvas final : public Behaviour {
   float scaleFactorFor(Vector2 screenPx) const;
   // No canvas above this one.
   bool isRootCanvas() const;
-  // The whole screen in canvas units, (0,0) at its centre.
-  RectTransform::Layout rootLayout(Vector2 screenPx) const;
+  // `areaPx` (origin bottom-left, y up; the screen's safe area) in canvas units, (0,0) at its
+  // centre, scaled for the area's size.
+  RectTransform::Layout rootLayout(const Rect& areaPx) const;
 
   void onEnable() override;
   void onDisable() override;

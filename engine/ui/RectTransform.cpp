@@ -43,7 +43,7 @@ RectTransform::Layout RectTransform::place(const Layout& parent, const RectTrans
 
 RectTransform::Layout RectTransform::layoutOf(const GameObject& object) {
   if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRootCanvas())
-    return c->rootLayout(Screen::sizeOf(object.world()));
+    return c->rootLayout(Screen::safeAreaOf(object.world()));
   if (const RectTransform* rt = object.getComponent<RectTransform>()) return rt->layout();
   if (const Transform* parent = object.transform().parent()) return layoutOf(parent->gameObject());
   return screenLayout(object.world());
@@ -61,7 +61,7 @@ RectTransform::Layout RectTransform::screenLayout(const World& world) {
 RectTransform::Layout RectTransform::layout() const {
   const GameObject& self = gameObject();
   if (const Canvas* c = self.getComponent<Canvas>(); c && c->isRootCanvas())
-    return c->rootLayout(Screen::sizeOf(self.world()));
+    return c->rootLayout(Screen::safeAreaOf(self.world()));
   const Transform* parent = self.transform().parent();
   return place(parent ? layoutOf(parent->gameObject()) : screenLayout(self.world()), *this);
 }

@@ -20,11 +20,11 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void UiLayout::build(const std::vector<Canvas*>& canvases, Vector2 screen) {
+void UiLayout::build(const std::vector<Canvas*>& canvases, const Rect& area) {
   elements_.clear();
   buttons_.clear();
   for (size_t i = 0; i < canvases.size(); ++i)
-    walk(canvases[i]->gameObject(), canvases[i]->rootLayout(screen), false, {}, i, true);
+    walk(canvases[i]->gameObject(), canvases[i]->rootLayout(area), false, {}, i, true);
 }
 
 void UiLayout::walk(const GameObject& object, const RectTransform::Layout& parent, bool clipped, Rect clip,

@@ -32,8 +32,9 @@ class UiLayout {
     size_t canvas = 0;
   };
 
-  // `canvases`: the enabled root canvases, in drawing order.
-  void build(const std::vector<Canvas*>& canvases, Vector2 screen);
+  // `canvases`: the enabled root canvases, in drawing order, laid out in `areaPx` (the screen's
+  // safe area, origin bottom-left).
+  void build(const std::vector<Canvas*>& canvases, const Rect& areaPx);
   const std::vector<Element>& elements() const { return elements_; }
   const std::vector<Control>& buttons() const { return buttons_; }
   // The topmost raycast-target graphic under `px`, or null.

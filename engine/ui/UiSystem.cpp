@@ -54,7 +54,7 @@ std::vector<Canvas*> UiSystem::canvases(World& world) {
 }
 
 const UiLayout& UiSystem::layout(World& world) {
-  layout_.build(canvases(world), Screen::sizeOf(world));
+  layout_.build(canvases(world), Screen::safeAreaOf(world));
   return layout_;
 }
 

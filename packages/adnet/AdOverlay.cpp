@@ -1,6 +1,8 @@
 #include "packages/adnet/AdOverlay.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/screen/Painter.h"
@@ -29,6 +31,69 @@ void drawBanner(Painter& painter, const BannerView& banner, Vector2 screen) {
                                : std::to_string(banner.size().width) + " x " + std::to_string(banner.size().height);
   painter.drawText(Rect(badgeRect.x + badgeRect.width + 12, r.y, r.width - badgeRect.width - 28, r.height),
                    "Test banner  " + size, r.height * 0.42f, Color(0.2f, 0.22f, 0.25f), TextAlign::MiddleLeft, nullptr);
+}
+
+// What the player reads as the ad's title.
+const char* titleOf(AdPresentation::Kind kind) {
+  switch (kind) {
+    case AdPresentation::Kind::BannerPage: return "Advertiser's page";
+    case AdPresentation::Kind::Interstitial: return "Interstitial";
+    case AdPresentation::Kind::RewardedVideo: return "Rewarded video";
+    case AdPresentation::Kind::ServiceVideo: return "Video";
+  }
+  return "Ad";
+}
+
+// `text` at `sizePx`, or smaller where it would not fit `width`.
+float fitting(const Painter& painter, std::string_view text, float sizePx, float width) {
+  const float w = painter.measureText(text, sizePx, nullptr).x;
+  return w > width && w > 0 ? sizePx * width / w : sizePx;
+}
+
+// The ad over the whole window: the game dimmed behind it, the ad's card in the middle (in the
+// background colour the requests ask for), a video's progress, and the close control at the top
+// right, counting down until it may be used.
+void drawCovering(Painter& painter, const AdPresentation& ad, bool canClose, double now, Vector2 screen) {
+  painter.drawImage(Rect(0, 0, screen.x, screen.y), nullptr, kWholeUv, Color(0.02f, 0.03f, 0.06f, 0.84f));
+
+  const float w = std::min(screen.x * 0.62f, 760.0f), h = std::min(screen.y * 0.62f, 420.0f);
+  const Rect card((screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h);
+  painter.drawImage(card, nullptr, kWholeUv, Color(0.608f, 0.188f, 1.0f, 1));
+  const float header = std::max(28.0f, h * 0.12f);
+  painter.drawImage(Rect(card.x, card.y, w, header), nullptr, kWholeUv, Color(0.36f, 0.09f, 0.62f, 1));
+  const Rect badge(card.x + 10, card.y + header * 0.2f, header * 1.1f, header * 0.6f);
+  painter.drawImage(badge, nullptr, kWholeUv, Color(0.98f, 0.73f, 0.1f, 1));
+  painter.drawText(badge, "Ad", badge.height * 0.7f, Color(0.15f, 0.12f, 0.05f), TextAlign::MiddleCenter, nullptr);
+  painter.drawText(Rect(badge.x + badge.width + 10, card.y, w * 0.6f, header), "Test ad", header * 0.5f,
+                   Color(0.9f, 0.85f, 1.0f), TextAlign::MiddleLeft, nullptr);
+
+  const char* title = titleOf(ad.kind);
+  const float titleSize = fitting(painter, title, std::min(48.0f, h * 0.16f), w - 40);
+  painter.drawText(Rect(card.x, card.y + h * 0.30f, w, titleSize * 1.4f), title, titleSize, Color::white(),
+                   TextAlign::MiddleCenter, nullptr);
+  const char* tapLine = "Tap to visit the advertiser";
+  const float lineSize = fitting(painter, tapLine, std::min(24.0f, h * 0.08f), w - 40);
+  painter.drawText(Rect(card.x, card.y + h * 0.30f + titleSize * 1.6f, w, lineSize * 1.5f), tapLine, lineSize,
+                   Color(0.93f, 0.88f, 1.0f), TextAlign::MiddleCenter, nullptr);
+
+  const bool video = ad.kind == AdPresentation::Kind::RewardedVideo || ad.kind == AdPresentation::Kind::ServiceVideo;
+  if (video && ad.endsAt > ad.shownAt) {
+    const float played = static_cast<float>(std::clamp((now - ad.shownAt) / (ad.endsAt - ad.shownAt), 0.0, 1.0));
+    const Rect bar(card.x + 20, card.y + h - 28, w - 40, 8);
+    painter.drawImage(bar, nullptr, kWholeUv, Color(0.2f, 0.05f, 0.35f, 1));
+    painter.drawImage(Rect(bar.x, bar.y, bar.width * played, bar.height), nullptr, kWholeUv, Color::white());
+  }
+
+  const Rect close = AdOverlay::closeRect(screen);
+  if (canClose) {
+    painter.drawImage(close, nullptr, kWholeUv, Color(1, 1, 1, 0.92f));
+    painter.drawText(close, "X", 48, Color(0.1f, 0.1f, 0.1f), TextAlign::MiddleCenter, nullptr);
+  } else {
+    // Not yet: a quiet box with the seconds left, so the player knows where it will be.
+    painter.drawImage(close, nullptr, kWholeUv, Color(1, 1, 1, 0.12f));
+    const int wait = static_cast<int>(ad.closeAvailableAt - now) + 1;
+    painter.drawText(close, std::to_string(std::max(1, wait)), 36, Color::white(), TextAlign::MiddleCenter, nullptr);
+  }
 }
 
 }  // namespace
@@ -76,6 +141,22 @@ void AdOverlay::lateStep(World& world, float /*dt*/) {
   }
   // Held from the frame the ad covers the window until every touch on it has come up.
   input.hold(ads->showing() != nullptr);
+  if (Screen* screen = world.findSystem<Screen>()) {
+    const Insets in = bannerInsets(ads->visibleBanners(), screen->size());
+    screen->setInsets(in.top, in.bottom);
+  }
+}
+
+AdOverlay::Insets AdOverlay::bannerInsets(const std::vector<const BannerView*>& banners, Vector2 size) {
+  // A banner along the top or bottom edge keeps its strip; one elsewhere (centred) covers what
+  // it covers, as a banner placed there would in any game.
+  Insets in;
+  for (const BannerView* banner : banners) {
+    const Rect r = bannerRect(*banner, size);
+    if (r.y <= 0) in.top = std::max(in.top, r.height);
+    else if (r.y + r.height >= size.y) in.bottom = std::max(in.bottom, r.height);
+  }
+  return in;
 }
 
 void AdOverlay::renderOver(World& world) {
@@ -87,21 +168,7 @@ void AdOverlay::renderOver(World& world) {
 
   const AdPresentation* ad = ads->showing();
   if (!ad) return;
-  const Rect whole(0, 0, size.x, size.y);
-  painter->drawImage(whole, nullptr, kWholeUv, Color(0.05f, 0.06f, 0.09f, 0.97f));
-  painter->drawText(Rect(0, size.y * 0.35f, size.x, 60), adPresentationKindName(ad->kind), 44, Color::white(),
-                    TextAlign::MiddleCenter, nullptr);
-  painter->drawText(Rect(0, size.y * 0.35f + 70, size.x, 40), "Advertisement (test)", 26, Color(0.7f, 0.75f, 0.8f),
-                    TextAlign::MiddleCenter, nullptr);
-  if (ads->canClose()) {
-    const Rect close = closeRect(size);
-    painter->drawImage(close, nullptr, kWholeUv, Color(1, 1, 1, 0.85f));
-    painter->drawText(close, "X", 48, Color(0.1f, 0.1f, 0.1f), TextAlign::MiddleCenter, nullptr);
-  } else {
-    const double wait = ad->closeAvailableAt - world.time().unscaledTime;
-    painter->drawText(closeRect(size), std::to_string(static_cast<int>(wait) + 1), 36, Color::white(),
-                      TextAlign::MiddleCenter, nullptr);
-  }
+  drawCovering(*painter, *ad, ads->canClose(), world.time().unscaledTime, size);
 }
 
 }  // namespace quench::adnet

@@ -5,6 +5,8 @@
 // would. While an ad covers the window it holds the input, so the game underneath sees none
 // of the touches, keys or clicks meant for the ad. Add it to the world after the UI and GUI
 // systems.
+#include <vector>
+
 #include "engine/core/Subsystem.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -23,6 +25,15 @@ class AdOverlay final : public Subsystem {
   // (px, origin top-left) where `banner` is drawn on a screen of `size`. A full-width banner
   // is as high as the screen suits: 32 px up to 400 px of screen height, 50 up to 720, else 90.
   static Rect bannerRect(const BannerView& banner, Vector2 size);
+
+  // (px) what `banners` keep covered along the top and bottom edges of a screen of `size`;
+  // every late step hands it to the Screen as its insets, so the menus and the HUD lay out
+  // below a top banner instead of under it.
+  struct Insets {
+    float top = 0;
+    float bottom = 0;
+  };
+  static Insets bannerInsets(const std::vector<const BannerView*>& banners, Vector2 size);
 };
 
 }  // namespace quench::adnet

@@ -58,6 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {800 - 0.6454972f * 220, 480 - 0.6454972f * 120, 0.6454972f * 200, 0.6454972f * 100},
                   {0.6454972f * 20, 0.6454972f * 10, 800 - 0.6454972f * 40, 0.6454972f * 80}}));
 
+// A strip kept covered along the top (a banner ad) moves the canvas below it: what is pinned to
+// the top edge sits under the strip's lower edge, scaled for the smaller area, and is tapped
+// where it is drawn.
+TEST_F(RectTransformTest, ACanvasLaysOutInTheSafeAreaBelowACoveredStrip) {
+  GameObject& root = canvas("Canvas");
+  root.getComponent<Canvas>()->matchWidthOrHeight = 1;
+  GameObject& back = element("Back", root, {0, 1}, {20, -20}, {170, 80}, {0, 1});
+  back.addComponent<Image>();
+  int taps = 0;
+  back.addComponent<Button>().clicked.add([&] { ++taps; });
+  expectRect(back.getComponent<RectTransform>()->pixelRect(), {20, 620, 170, 80});
+
+  screen.setInsets(72, 0);
+  const float s = 648.0f / 720;
+  expectRect(back.getComponent<RectTransform>()->pixelRect(), {20 * s, 648 - 20 * s - 80 * s, 170 * s, 80 * s});
+  tapAt({40, 720 - 60});  // under the strip, where the button was
+  EXPECT_EQ(taps, 0);
+  tapAt({40, 648 - 40});
+  EXPECT_EQ(taps, 1);
+
+  screen.setInsets(0, 0);
+  expectRect(back.getComponent<RectTransform>()->pixelRect(), {20, 620, 170, 80});
+}
+
 TEST_F(RectTransformTest, ChildrenAreLaidOutInTheNearestParentRectangle) {
   GameObject& root = canvas("Canvas");
   GameObject& panel = element("Panel", root, {0.5f, 0.5f}, {100, 0}, {400, 200});

@@ -131,11 +131,13 @@ TEST_F(AdOverlayTest, ALoadedBannerIsDrawnAcrossTheTopUntilHiddenAndCoveredByASh
   ASSERT_FALSE(painter.calls().empty());
   EXPECT_EQ(painter.calls().front().rect, (Rect{0, 0, 1280, 50})) << "full width, at the top";
   EXPECT_TRUE(drewText("Ad"));
+  EXPECT_EQ(screen->insetTop(), 50) << "the UI lays out below it";
 
   banner->hide();
   painter.clear();
   frames(1);
   EXPECT_TRUE(painter.calls().empty());
+  EXPECT_EQ(screen->insetTop(), 0) << "and has the whole screen again";
 
   banner->show();
   ad->load(AdRequest());
@@ -150,25 +152,32 @@ TEST_F(AdOverlayTest, ALoadedBannerIsDrawnAcrossTheTopUntilHiddenAndCoveredByASh
   EXPECT_TRUE(coveredAfterBanner) << "the shown ad draws over the banner";
 }
 
+// Where a banner is drawn, and the strip along the top or bottom edge it keeps from the UI.
 TEST(AdOverlayBannerRectTest, SmartBannersSuitTheScreenAndFixedOnesKeepTheirSize) {
   struct Case {
     AdSize size;
     AdPosition position;
     Vector2 screen;
     Rect expected;
+    float insetTop, insetBottom;
   };
   const Case cases[] = {
-      {AdSize::smartBanner(), AdPosition::Top, {1280, 720}, {0, 0, 1280, 50}},
-      {AdSize::smartBanner(), AdPosition::Top, {800, 400}, {0, 0, 800, 32}},
-      {AdSize::smartBanner(), AdPosition::Bottom, {1920, 1080}, {0, 990, 1920, 90}},
-      {AdSize::banner(), AdPosition::Top, {800, 480}, {240, 0, 320, 50}},
-      {AdSize::banner(), AdPosition::BottomRight, {800, 480}, {480, 430, 320, 50}},
+      {AdSize::smartBanner(), AdPosition::Top, {1280, 720}, {0, 0, 1280, 50}, 50, 0},
+      {AdSize::smartBanner(), AdPosition::Top, {800, 400}, {0, 0, 800, 32}, 32, 0},
+      {AdSize::smartBanner(), AdPosition::Bottom, {1920, 1080}, {0, 990, 1920, 90}, 0, 90},
+      {AdSize::banner(), AdPosition::Top, {800, 480}, {240, 0, 320, 50}, 50, 0},
+      {AdSize::banner(), AdPosition::BottomRight, {800, 480}, {480, 430, 320, 50}, 0, 50},
+      {AdSize::banner(), AdPosition::Center, {800, 480}, {240, 215, 320, 50}, 0, 0},
   };
   quench::testing::Harness h;
   AdSimulator sim(h.world());
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
     auto banner = sim.mobileAds().createBannerView("unit", c.size, c.position);
-    EXPECT_EQ(AdOverlay::bannerRect(*banner, c.screen), c.expected) << c.screen.x << "x" << c.screen.y;
+    EXPECT_EQ(AdOverlay::bannerRect(*banner, c.screen), c.expected);
+    const AdOverlay::Insets in = AdOverlay::bannerInsets({banner.get()}, c.screen);
+    EXPECT_EQ(in.top, c.insetTop);
+    EXPECT_EQ(in.bottom, c.insetBottom);
   }
 }
 
