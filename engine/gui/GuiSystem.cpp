@@ -37,9 +37,10 @@ void GuiSystem::render(World& world) {
     if (e->isActiveAndEnabled()) order.push_back(e.get());
   std::stable_sort(order.begin(), order.end(),
                    [](Behaviour* a, Behaviour* b) { return a->transform().position().z < b->transform().position().z; });
+  const Rect area = Screen::safeAreaOf(world);
   for (Behaviour* b : order) {
-    if (auto* t = dynamic_cast<GuiTexture*>(b)) t->draw(*painter, screen);
-    if (auto* t = dynamic_cast<GuiText*>(b)) t->draw(*painter, screen);
+    if (auto* t = dynamic_cast<GuiTexture*>(b)) t->draw(*painter, screen, area);
+    if (auto* t = dynamic_cast<GuiText*>(b)) t->draw(*painter, screen, area);
   }
 }
 

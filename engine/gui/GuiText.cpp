@@ -19,19 +19,19 @@ QUENCH_COMPONENT(GuiText) {
   type.method("SetText", &GuiText::setText);
 }
 
-Rect GuiText::screenRect(Vector2 screen, Vector2 size) const {
+Rect GuiText::screenRect(const Rect& area, Vector2 size) const {
   const Vector3 p = transform().position();
-  const Vector2 at{p.x * screen.x + pixelOffset.x, p.y * screen.y + pixelOffset.y};
+  const Vector2 at{area.x + p.x * area.width + pixelOffset.x, area.y + p.y * area.height + pixelOffset.y};
   const int a = static_cast<int>(anchor);
   const float column = static_cast<float>(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
   const float row = static_cast<float>(a / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
   return {at.x - size.x * column, at.y - size.y * (1 - row), size.x, size.y};
 }
 
-void GuiText::draw(Painter& painter, Vector2 screen) const {
+void GuiText::draw(Painter& painter, Vector2 screen, const Rect& area) const {
   if (text.empty() || fontSize <= 0) return;
   const float size = static_cast<float>(fontSize);
-  const Rect r = screenRect(screen, painter.measureText(text, size, font.get()));
+  const Rect r = screenRect(area, painter.measureText(text, size, font.get()));
   painter.drawText({r.x, screen.y - r.y - r.height, r.width, r.height}, text, size, color, anchor, font.get());
 }
 

@@ -15,16 +15,16 @@ QUENCH_COMPONENT(GuiTexture) {
   type.field("color", &GuiTexture::color);
 }
 
-Rect GuiTexture::screenRect(Vector2 screen) const {
+Rect GuiTexture::screenRect(const Rect& area) const {
   const Vector3 p = transform().position();
   const Vector3 s = transform().localScale();
-  return {p.x * screen.x + pixelInsetPosition.x, p.y * screen.y + pixelInsetPosition.y,
-          s.x * screen.x + pixelInsetSize.x, s.y * screen.y + pixelInsetSize.y};
+  return {area.x + p.x * area.width + pixelInsetPosition.x, area.y + p.y * area.height + pixelInsetPosition.y,
+          s.x * area.width + pixelInsetSize.x, s.y * area.height + pixelInsetSize.y};
 }
 
-void GuiTexture::draw(Painter& painter, Vector2 screen) const {
+void GuiTexture::draw(Painter& painter, Vector2 screen, const Rect& area) const {
   if (!texture) return;
-  const Rect r = screenRect(screen);
+  const Rect r = screenRect(area);
   if (r.width <= 0 || r.height <= 0) return;
   painter.drawImage({r.x, screen.y - r.y - r.height, r.width, r.height}, texture.get(), {0, 0, 1, 1}, color);
 }

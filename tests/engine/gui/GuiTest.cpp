@@ -117,6 +117,12 @@ TEST_F(GuiTest, ScreenPicturesAreInFractionsOfTheScreenPlusTheirInset) {
   EXPECT_EQ(calls[1].rect, (Rect{590, 335, 100, 50}));
   screen.setSize(800, 600);
   EXPECT_EQ(frame()[1].rect, (Rect{350, 275, 100, 50}));
+
+  // A banner's strip along the top: the pictures keep to what is left, as the canvases do.
+  screen.setInsets(100, 0);
+  calls = frame();
+  EXPECT_EQ(calls[0].rect, (Rect{0, 100, 800, 500}));
+  EXPECT_EQ(calls[1].rect, (Rect{350, 325, 100, 50}));
 }
 
 TEST_F(GuiTest, ScreenTextsSitByTheirAnchor) {

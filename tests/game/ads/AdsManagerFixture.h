@@ -10,7 +10,7 @@
 #include "packages/adnet/AdSimulator.h"
 #include "packages/adnet/MobileAds.h"
 #include "packages/adnet/MonetizationService.h"
-#include "tests/support/Harness.h"
+#include "tests/packages/adnet/SimulatedAds.h"
 
 namespace quench::game::adsfixture {
 
@@ -45,25 +45,13 @@ T& addAdsManager(World& world, const adnet::AdConfig& config, AdsManager::Mode m
   return m;
 }
 
-class AdsScene {
+// The simulated networks (tests/packages/adnet/SimulatedAds.h) with the manager on top.
+class AdsScene : public adnet::testing::SimulatedAds {
  public:
-  static constexpr float kFrame = 0.1f;  ///< (s)
-
-  AdsScene() {
-    settings.seed = 7;
-    settings.loadLatency = 0.5f;
-    settings.fillRate = 1;
-    settings.closeDelay = 2;
-    settings.videoLength = 3;
-    settings.rewardType = "coins";
-    settings.rewardAmount = 2.5;
-    settings.placements = {{"video", true}, {"rewardedVideo", true}};
-  }
-
   template <class T = AdsManager>
   T& make(AdsManager::Mode mode = AdsManager::Mode::Test,
           AdsManager::TestingDevice device = AdsManager::TestingDevice::galaxyE7) {
-    if (!sim) sim = &h.world().addSystem<adnet::AdSimulator>(h.world(), settings);
+    start();
     return addAdsManager<T>(h.world(), config, mode, device);
   }
   // A manager that has started and whose start-up requests have all answered.
@@ -73,20 +61,15 @@ class AdsScene {
     return m;
   }
 
-  void frames(int n) { h.frames(n, kFrame); }
   adnet::MobileAds& sdk() { return sim->mobileAds(); }
   adnet::MonetizationService& service() { return sim->monetization(); }
-  const adnet::AdPresentation* showing() const { return sim->showing(); }
   // Closes the ad on the window as soon as its close control works.
   void closeWhenAllowed() {
     for (int i = 0; i < 100 && showing() && !sim->closeShowing(); ++i) frames(1);
     frames(1);
   }
 
-  quench::testing::Harness h;
-  adnet::AdSimulationSettings settings;
   adnet::AdConfig config = testAdConfig();
-  adnet::AdSimulator* sim = nullptr;
 };
 
 class AdsManagerFixture : public ::testing::Test, public AdsScene {};

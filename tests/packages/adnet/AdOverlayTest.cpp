@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "packages/adnet/BannerView.h"
-#include "tests/packages/adnet/AdRecorder.h"
+#include "tests/packages/adnet/AdTest.h"
 
 namespace quench::adnet {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "packages/adnet/AdConfig.h"
 #include "packages/adnet/ShowAdPlacementContent.h"
-#include "tests/packages/adnet/AdRecorder.h"
+#include "tests/packages/adnet/AdTest.h"
 
 namespace quench::adnet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/packages/adnet/AdRecorder.h"
+#include "tests/packages/adnet/AdTest.h"
 
 namespace quench::adnet {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/packages/adnet/AdRecorder.h"
+#include "tests/packages/adnet/AdTest.h"
 
 namespace quench::adnet {
 namespace {

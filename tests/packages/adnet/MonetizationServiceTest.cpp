@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "packages/adnet/ShowAdPlacementContent.h"
-#include "tests/packages/adnet/AdRecorder.h"
+#include "tests/packages/adnet/AdTest.h"
 
 namespace quench::adnet {
 namespace {
