@@ -1,10 +1,15 @@
 """What tests/scenarios/ad_exits/script.txt must leave behind."""
-from state_dump import fields, texts
+from state_dump import fields, obj, texts
 
 
 def ads(dump):
     """What the simulated networks showed, with the manager's turn of `ShowAlternateAd`."""
     return dict(dump["systems"]["AdSimulator"], counter=fields(dump, "/AdsManager", "AdsManager")["counter"])
+
+
+def over_loading_screen(dump):
+    """The mission is still the scene and its loading screen is up under the ad."""
+    return dump["scene"]["name"] == "GamePlay" and obj(dump, "/Canvas/LoadingScreen")["activeSelf"]
 
 
 def check(final, mid, expect, dumps):
@@ -20,6 +25,7 @@ def check(final, mid, expect, dumps):
     expect(ads(first)["showing"] == "interstitial", f"it covers the window: {ads(first)['showing']}")
     expect(ads(first)["counter"] == 1, "the next alternate ad is the second network's")
     expect(first["timeScale"] == 1, "restart puts time back to normal")
+    expect(over_loading_screen(first), "the interstitial came over the mission's loading screen")
 
     after = dumps["menu2.json"]
     expect(after["scene"]["name"] == "Main Menu", f"the restart led to the main menu: {after['scene']}")
@@ -30,6 +36,8 @@ def check(final, mid, expect, dumps):
     expect([s["kind"] for s in shown] == ["interstitial", "service video"],
            f"an interstitial first, the second network's video next: {shown}")
     expect(len(shown) == 2 and shown[1].get("placement") == "video", f"the plain video placement: {shown}")
+    expect(ads(final)["showing"] == "service video" and over_loading_screen(final),
+           f"the second exit's video covers the loading screen: {ads(final)['showing']}")
     expect(ads(final)["counter"] == 0, "and the turn is the interstitial's again")
     expect(texts(final).count("HandleAdLoaded event received") == 1, "one banner for the whole run")
     errors = [line["text"] for line in final["log"] if line["level"] == "error"]
