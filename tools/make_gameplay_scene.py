@@ -112,7 +112,9 @@ def hud():
         label("FireWarning", rect((0.5, 1), (0.5, 1), (0, -135), (700, 40)), "Target destroyed: put out the fire!",
               26, "#ffb347", active=False),
         *health_hud(),
-        obj("RobotControls", components=[rect((0, 0), (1, 1)), weapon_hud()], children=controls),
+        # A canvas of its own, so the prison's take-over can hide the touch controls alone.
+        obj("RobotControls", tag="PlayerUI", components=[rect((0, 0), (1, 1)), comp("Canvas"), weapon_hud()],
+            children=controls),
         obj("CarControls", components=[rect((0, 0), (1, 1))], children=car_controls, active=False),
         button("PauseButton", rect((1, 1), (1, 1), (-60, -50), (90, 70)), "II", "#34495ecc",
                click=(HUD, "UIScript", "Btn_Paused")),
@@ -304,7 +306,7 @@ def levels():
     for level in root["children"]:
         mark_navigation(level["children"])
         # The level's own walkable parts, and its other solid things as obstacles.
-        level["components"] = [comp("NavMeshSurface", walkable=False)]
+        level["components"] = [comp("NavMeshSurface", walkable=False)] + level.get("components", [])
     return root
 
 
@@ -790,7 +792,7 @@ def write(rel, data):
 
 
 def assets():
-    for rel, data in {**facade_assets(), **player_model.assets()}.items():
+    for rel, data in {**facade_assets(), **player_model.assets(), **mission_levels.assets()}.items():
         write(rel, data)
     skins = ["#e67e22", "#16a085", "#2e86c1", "#f1c40f"]
     for i, c in enumerate(skins, 1):

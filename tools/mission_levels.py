@@ -305,10 +305,195 @@ def level8(kit):
     return kids
 
 
+# ---------------------------------------------------------------- level 7: the prison escape
+
+# The player's cell in the row along the yard's south wall, local to the district: its middle,
+# and the z of its barred front, whose door the warden opens when he comes to check.
+CELL_X, CELL_FRONT = -8, -8.5
+FRIEND_CELL_X = -16
+PRISONER_SIT = {"Hips": [0, 0.62, 0.05], "Torso": [0, 1.1, 0.02], "Head": [0, 1.78, 0.02]}
+PRISONER_STAND = {"Hips": [0, 0.82, 0], "Torso": [0, 1.3, 0], "Head": [0, 1.98, 0]}
+
+
+def _pose_track(path, frames):
+    """(time, value) position keys of one part."""
+    return {"path": path, "position": [{"time": t, "value": v} for t, v in frames]}
+
+
+def prisoner_clips():
+    """The stand-in robot sits on his cot, thighs along it, until "up" gets him on his feet."""
+    sit_legs = {"LegL": ([-0.2, 0.6, 0.32], [90, 0, 0]), "LegR": ([0.2, 0.6, 0.32], [90, 0, 0]),
+                "BootL": ([-0.2, 0.3, 0.72], [0, 0, 0]), "BootR": ([0.2, 0.3, 0.72], [0, 0, 0])}
+    stand_legs = {"LegL": ([-0.2, 0.42, 0], [0, 0, 0]), "LegR": ([0.2, 0.42, 0], [0, 0, 0]),
+                  "BootL": ([-0.2, 0.08, 0.06], [0, 0, 0]), "BootR": ([0.2, 0.08, 0.06], [0, 0, 0])}
+
+    def clip(name, length, a, b, legs_a, legs_b):
+        tracks = [_pose_track("Model/" + p, [(0, a[p]), (length, b[p])]) for p in a]
+        for p in legs_a:
+            tracks.append({"path": "Model/" + p,
+                           "position": [{"time": 0, "value": legs_a[p][0]}, {"time": length, "value": legs_b[p][0]}],
+                           "rotation": [{"time": 0, "value": legs_a[p][1]}, {"time": length, "value": legs_b[p][1]}]})
+        return {"type": "animationClip", "name": name, "length": length, "loop": False, "tracks": tracks}
+    return {"animations/prison/RobotSit.json": clip("Sit", 0.1, PRISONER_SIT, PRISONER_SIT, sit_legs, sit_legs),
+            "animations/prison/RobotGetUp.json": clip("GetUp", 0.9, PRISONER_SIT, PRISONER_STAND, sit_legs,
+                                                      stand_legs)}
+
+
+def door_clips():
+    """The cell door slides aside behind the bars beside it, and stays open."""
+    def clip(name, length, a, b):
+        return {"type": "animationClip", "name": name, "length": length, "loop": False,
+                "tracks": [_pose_track("Bars", [(0, a), (length, b)])]}
+    return {"animations/prison/CellDoorShut.json": clip("Shut", 0.1, [0, 0, 0], [0, 0, 0]),
+            "animations/prison/CellDoorOpen.json": clip("Open", 1.2, [0, 0, 0], [2.3, 0, 0.3])}
+
+
+def guard_ragdoll():
+    """What a warden leaves when he falls: his uniform on the ground."""
+    return {"type": "template", "object": obj("GuardRagdoll", children=[
+        shape("Body", "Cube", [0, 0.9, 0], [0.56, 0.7, 0.32], color="#1f3a5f"),
+        shape("Legs", "Cube", [0, 0.35, 0], [0.46, 0.7, 0.28], color="#1b2631"),
+        shape("Head", "Sphere", [0, 1.45, 0], [0.32, 0.34, 0.32], color="#e0ac69"),
+    ], components=[comp("Rigidbody", mass=70), comp("BoxCollider", center=[0, 0.8, 0], size=[0.6, 1.6, 0.4])])}
+
+
+def assets():
+    """The files the districts use besides the scene: level 7's clips, ragdoll and environment."""
+    out = {"templates/GuardRagdoll.json": guard_ragdoll()}
+    out.update(prisoner_clips())
+    out.update(door_clips())
+    out.update(environments())
+    return out
+
+
+def bars(name, position, width, height=3.2, step=0.32, color="#3d4348"):
+    """A row of vertical bars with rails, `width` across x, standing on `position`."""
+    n = max(2, int(width / step) + 1)
+    kids = [shape("Bar%d" % i, "Cylinder", [-width / 2 + i * width / (n - 1), height / 2, 0], [0.07, height / 2, 0.07],
+                  color=color) for i in range(n)]
+    kids += [shape("RailTop", "Cube", [0, height - 0.06, 0], [width + 0.1, 0.12, 0.12], color=color),
+             shape("RailLow", "Cube", [0, 0.35, 0], [width + 0.1, 0.1, 0.1], color=color)]
+    return obj(name, position=position, children=kids)
+
+
+def cell(name, x, front=CELL_FRONT, back=-14.5, width=6.0):
+    """A cell against the south wall: two side walls, a barred front with a door opening in the
+    middle (the bars either side are solid, the opening is not), a cot and a lamp."""
+    depth = front - back
+    z = (front + back) / 2
+    side = (width - 2.6) / 2  # each barred part beside the 2.6 m opening
+    kids = [box("WallL", [x - width / 2, 1.6, z], [0.4, 3.2, depth], "#9a9d96"),
+            box("WallR", [x + width / 2, 1.6, z], [0.4, 3.2, depth], "#9a9d96"),
+            shape("Floor", "Cube", [x, 0.04, z], [width, 0.08, depth], color="#6c6f68"),
+            box("Cot", [x, 0.25, back + 0.9], [2.4, 0.5, 1.1], "#7e5a3a"),
+            shape("Blanket", "Cube", [x + 0.5, 0.52, back + 0.9], [1.3, 0.06, 1.12], color="#5d6d7e"),
+            obj("Lamp", position=[x, 3.0, z], components=[comp("Light", type="Point", color="#ffe2a8",
+                                                               intensity=1.2, range=7)])]
+    for s in (-1, 1):
+        cx = x + s * (1.3 + side / 2)
+        kids.append(obj("Front" + "LR"[s > 0], position=[cx, 0, front], children=[bars("Bars", [0, 0, 0], side)],
+                        components=[comp("BoxCollider", center=[0, 1.6, 0], size=[side, 3.2, 0.2])]))
+    return obj(name, children=kids)
+
+
+def cell_door(path, x, warden):
+    """The barred door of the player's cell: shut until the warden comes near, then it slides
+    aside and stays open. It has no collider, so the way in and out is always on the map."""
+    anim = comp("Animator", applyRootMotion=False, defaultState="Shut",
+                parameters=[{"name": "character_nearby", "type": "bool", "default": 0}],
+                states=[{"name": "Shut", "motion": "clip", "clip": "animations/prison/CellDoorShut.json"},
+                        {"name": "Open", "motion": "clip", "clip": "animations/prison/CellDoorOpen.json"}],
+                transitions=[{"from": "Shut", "to": "Open", "exitTime": -1,
+                              "conditions": [{"parameter": "character_nearby", "mode": "true"}]}])
+    return obj("CellDoor", position=[x, 0, CELL_FRONT + 0.12], components=[
+        anim, comp("AutoOpenDoor", character=warden, distanceToOpen=4.5)],
+        children=[obj("Bars", children=[bars("Grid", [0, 0, 0], 2.5, height=3.0, color="#2e3236"),
+                                        shape("Lock", "Cube", [1.1, 1.2, 0.08], [0.2, 0.3, 0.12], color="#b7950b")])])
+
+
+def fake_prisoner(x):
+    """The player's robot as he waits in the cell, sitting on his cot: the guard comes to him
+    (he carries the player's tag until the player takes over), and "up" stands him up."""
+    import player_model
+    anim = comp("Animator", applyRootMotion=False, defaultState="Sit",
+                parameters=[{"name": "up", "type": "trigger", "default": 0}],
+                states=[{"name": "Sit", "motion": "clip", "clip": "animations/prison/RobotSit.json"},
+                        {"name": "GetUp", "motion": "clip", "clip": "animations/prison/RobotGetUp.json"}],
+                transitions=[{"from": "Sit", "to": "GetUp", "exitTime": -1,
+                              "conditions": [{"parameter": "up", "mode": "trigger"}]}])
+    return obj("FakePrisoner", tag="Player", position=[x, 0, -14.5 + 0.95], components=[anim],
+               children=[obj("Model", children=player_model.parts())])
+
+
+def warden(path, position):
+    """The guard who checks the cells: the character kit's guard walks him to the prisoner and
+    fights hand to hand; his body takes the player's rounds and his hit points fall like a
+    robot's (Robot_Destroy), so every weapon of the player counts against him."""
+    kids = [shape("Legs", "Cube", [0, 0.45, 0], [0.46, 0.9, 0.28], color="#1b2631"),
+            shape("Jacket", "Cube", [0, 1.22, 0], [0.58, 0.7, 0.34], color="#1f3a5f"),
+            shape("Badge", "Cube", [0.16, 1.38, 0.18], [0.1, 0.1, 0.02], color="#f4d03f"),
+            shape("Belt", "Cube", [0, 0.92, 0], [0.6, 0.08, 0.36], color="#17202a"),
+            shape("Head", "Sphere", [0, 1.78, 0], [0.32, 0.34, 0.32], color="#e0ac69"),
+            shape("Cap", "Cube", [0, 1.97, 0.04], [0.38, 0.1, 0.44], color="#17202a"),
+            shape("Baton", "Cylinder", [0.36, 0.95, 0.12], [0.06, 0.32, 0.06], color="#111111", rotation=[20, 0, 0]),
+            obj("Body", tag="Weapon", position=[0, 1.0, 0], components=[comp("BoxCollider", size=[0.7, 2.0, 0.5])]),
+            obj("HealthLabel", position=[0, 2.4, 0], components=[
+                comp("TextMesh", text="90", characterSize=0.35, color="#ff6b6b")])]
+    return obj("Warden", tag="Enemy", position=position, rotation=[0, 180, 0], children=kids, components=[
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("BoxCollider", isTrigger=True, center=[0, 1.0, 0], size=[0.8, 2.0, 0.6]),
+        comp("AudioSource", spatialBlend=1, playOnAwake=False),
+        comp("NavMeshAgent", speed=2.8, acceleration=8, angularSpeed=240, radius=0.4, height=2.0),
+        comp("AICharacter", role="Guard", attackKind="Melee", sightRange=45, attackRange=1.6, attackDamage=4,
+             attackInterval=1.4, hitStunTime=0.2),
+        comp("Robot_Destroy", Robot_health=90.0, sniperrifle_damage=50, explosion_damage=10, firedamage=1,
+             knifedamage=10, ragdoll="templates/GuardRagdoll.json", robot_health=path + "/HealthLabel",
+             audioSource=path, deathSound="audio/explosion.json")])
+
+
+def prison_environment():
+    """The compound's dressing round the yard: watchtowers with lights, floodlights on the
+    walls, the cell blocks' roofs and a parked van. Stored as one environment and placed by the
+    level's EnviornmnetLoader when the level opens."""
+    kids = []
+    for i, (x, z) in enumerate([(-28, -13), (28, -13), (-28, 63), (28, 63)]):
+        kids.append(obj("Tower%d" % i, position=[x, 0, z], children=[
+            shape("Leg", "Cube", [0, 4, 0], [2.2, 8, 2.2], color="#6b6e69"),
+            shape("Cabin", "Cube", [0, 9, 0], [3.6, 2.2, 3.6], color="#565a55"),
+            shape("Roof", "Cube", [0, 10.3, 0], [4.2, 0.3, 4.2], color="#3b3e3a"),
+            shape("Glass", "Cube", [0, 9.2, 0], [3.7, 0.8, 3.7], color="#9fc5d6"),
+            obj("Searchlight", position=[0, 9, 0], components=[comp("Light", type="Point", color="#fff6d5",
+                                                                     intensity=1.5, range=18)])],
+            components=[comp("BoxCollider", center=[0, 4, 0], size=[2.2, 8, 2.2])]))
+    for i, z in enumerate(range(0, 61, 20)):
+        for s in (-1, 1):
+            kids.append(obj("Flood%d%s" % (i, "LR"[s > 0]), position=[s * 29.3, 5.2, z], children=[
+                shape("Lamp", "Cube", [0, 0, 0], [0.5, 0.35, 0.5], color="#fff3c4", material="materials/glow.json")],
+                components=[comp("Light", type="Point", color="#ffe9b0", intensity=1.0, range=12)]))
+    kids.append(obj("Van", position=[-22, 0, 54], rotation=[0, 90, 0], children=[
+        shape("Body", "Cube", [0, 1.2, 0], [2.2, 1.9, 5], color="#1f3a5f"),
+        shape("Stripe", "Cube", [0, 1.3, 0], [2.22, 0.25, 5.02], color="#f4f6f7"),
+        shape("Windscreen", "Cube", [0, 1.6, 2.45], [1.9, 0.7, 0.1], color="#85c1e9"),
+        *[shape("Wheel%d" % i, "Cylinder", [sx * 1.05, 0.4, sz * 1.7], [0.8, 0.15, 0.8], color="#17202a",
+                rotation=[0, 0, 90]) for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]],
+        components=[comp("BoxCollider", center=[0, 1.2, 0], size=[2.2, 2.4, 5])]))
+    # Walls and solid props block the walk map; the level's own bake takes them in once placed.
+    return obj("PrisonEnvironment", position=CENTRES[7], children=kids,
+               components=[comp("NavMeshSurface", walkable=False)])
+
+
+def environments():
+    return {"templates/environment/Prison.json": {"type": "template", "object": prison_environment()}}
+
+
 def level7(kit):
-    """The old prison: robots hold the compound. Clear them, take the key the last guard drops
-    and open the gate; the friend in the yard must live."""
+    """The old prison. The player's robot waits in a locked cell, seen from the cell's corner,
+    with no controls: the warden walks over to check on him, the door slides open and the robot
+    gets up and takes over. Shooting the warden raises the alarm and the yard's robots come on;
+    the last of them down, the key shows; it opens the red circle at the gate. The friend in
+    the next cell must live, and a hint outside his cell says what comes first."""
     p = "/Levels/Level7/"
+    warden_path = p + "Wave1/Warden"
     kids = [fire_group([12.8, 0, 36], [2.5, 4, 8]), look(7), ground("#5b5f57"),
             shape("Yard", "Cube", [0, 0.03, 25], [60, 0.06, 80], color="#7f8378")]
     # The walls round the yard, with the gate in the far wall.
@@ -317,28 +502,44 @@ def level7(kit):
              box("WallNW", [-18, 3, 65], [24, 6, 1], "#8c8f8a"), box("WallNE", [18, 3, 65], [24, 6, 1], "#8c8f8a")]
     kids += [building("CellBlock%d" % i, [(-1) ** i * 20, 0, 10 + (i // 2) * 26], [12, 7, 18], "concrete")
              for i in range(4)]
-    kids += [shape("Tower%d" % i, "Cube", [(-1) ** i * 28, 5, -13 + (i // 2) * 76], [3, 10, 3], color="#6b6e69",
-                   solid=True) for i in range(4)]
-    # The guards hold the yard in three lines toward the gate.
-    spots = [[x, 0, z] for z in (28, 44, 60) for x in (-12, -4, 4, 12)]
-    kids += [kit.robot("Guard%d" % i, p + "Guard%d" % i, pos, health=90) for i, pos in enumerate(spots, 1)]
+    kids += [cell("Cell", CELL_X), cell("FriendCell", FRIEND_CELL_X), cell("EmptyCell", 0),
+             cell_door(p + "CellDoor", CELL_X, warden_path), fake_prisoner(CELL_X)]
+    # The prisoner's view until the take-over: from the yard, high, through the bars onto him
+    # on his cot; the warden walks into the picture from behind.
+    kids.append(obj("FakePrisonerCam", tag="MainCamera", position=[CELL_X + 3.5, 4.2, CELL_FRONT + 6],
+                    rotation=[15, 198, 0],
+                    components=[comp("Camera", fieldOfView=62, nearClipPlane=0.1, farClipPlane=300,
+                                     clearFlags="Skybox"), comp("AudioListener")]))
+    kids.append(obj("CellTrigger", position=[CELL_X, 0, (CELL_FRONT - 14.5) / 2], components=[
+        comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.4, 3, 5.4]),
+        comp("ActivatePrisoner", fakePrisoner=p + "FakePrisoner", prisoner="/Player", fakePrisonerCam=p + "FakePrisonerCam",
+             prisonerCam="/PlayerCamera", mobileCanvas="/Canvas/RobotControls", uiCanvas="/Canvas")]))
+    # The warden stands first; the yard's robots come on when he falls.
+    kids.append(obj("Wave1", children=[warden(warden_path, [2, 0, 6])]))
+    spots = [[x, 0, z] for z in (30, 46) for x in (-12, -4, 4, 12)] + [[-8, 0, 58], [0, 0, 60], [8, 0, 58]]
+    kids.append(obj("Wave2", active=False, children=[
+        kit.robot("Guard%d" % i, p + "Wave2/Guard%d" % i, pos, health=90) for i, pos in enumerate(spots, 1)]))
     kids.append(obj("Key", position=[0, 0.8, 40], active=False, components=[
         comp("BoxCollider", isTrigger=True, size=[1.5, 1.6, 1.5]), comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("Key"), comp("MiniMapMarker", color="Yellow"), comp("rotate")], children=[
         shape("Bow", "Cylinder", [0, 0.4, 0], [0.5, 0.1, 0.5], color="#f1c40f", rotation=[90, 0, 0]),
-        shape("Blade", "Cube", [0, -0.1, 0], [0.12, 0.8, 0.05], color="#f1c40f")]))
+        shape("Blade", "Cube", [0, -0.1, 0], [0.12, 0.8, 0.05], color="#f1c40f"),
+        obj("Glow", position=[0, 0.6, 0], components=[comp("Light", type="Point", color="#f7dc6f", intensity=2,
+                                                           range=6)])]))
     kids.append(obj("Gate", position=[0, 0, 65], children=[
         shape("Bars", "Cube", [0, 2.5, 0], [12, 5, 0.4], color="#2c3e50"),
         marker("RedCircle", [0, 0, -2], "Red")],
         components=[comp("BoxCollider", isTrigger=True, center=[0, 1, -2], size=[10, 2, 3]),
                     comp("Rigidbody", isKinematic=True, useGravity=False), comp("Door")]))
-    kids.append(obj("Objective", components=[comp("KillAndGetKey", key=p + "Key")]))
-    kids.append(obj("Friend", tag="CompanionAI", position=[-22, 0, -8], children=[
+    kids.append(obj("Objective", components=[comp("KillAndGetKey", key=p + "Key"),
+                                             comp("EnemyWaves", waves=[p + "Wave1", p + "Wave2"])]))
+    kids.append(obj("Friend", tag="CompanionAI", position=[FRIEND_CELL_X, 0, -12.5], children=[
         citizen("Body", [0, 0, 0], "#f39c12")]))
     kids.append(obj("CompanionWatch", components=[comp("CampanianManager")]))
-    kids.append(obj("Hint", position=[-22, 0, -4], components=[
-        comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[6, 2, 4]),
+    kids.append(obj("Hint", position=[FRIEND_CELL_X, 0, CELL_FRONT + 2], components=[
+        comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[5, 2, 3]),
         comp("Rigidbody", isKinematic=True, useGravity=False), comp("ShowingMessage")]))
+    kids.append(obj("Environment", components=[comp("EnviornmnetLoader", environment="templates/environment/Prison.json")]))
     return kids
 
 
@@ -364,7 +565,7 @@ BUILDERS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5, 6: level6, 7:
 
 # Where the player starts in each level, local to its district, and which way it faces.
 SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 4: ([0, 0.05, -40], 0),
-          5: ([0, 0.05, 20], 180), 6: ([0, 0.05, -45], 0), 7: ([-10, 0.05, -8], 0), 8: ([0, 0.05, -8], 0),
+          5: ([0, 0.05, 20], 180), 6: ([0, 0.05, -45], 0), 7: ([CELL_X, 0.05, -11.2], 0), 8: ([0, 0.05, -8], 0),
           9: ([0, 0.05, -30], 0), 10: ([0, 0.05, -45], 0)}
 
 
@@ -385,11 +586,25 @@ class _LevelRobots:
         return self.kit.robot(*args, **fields)
 
 
+# The two sets each level's LevelHandler chooses from. The shooting set is the player's robot
+# and the camera that carries its weapons. Level 7 opens as a fighting level: the prisoner's set
+# (the stand-in in his cell and the cell's camera) is on, the robot stays off until the take-over
+# hands it back.
+SHOOTING_SET = ["/Player", "/PlayerCamera"]
+FIGHTING_SETS = {7: ["/Levels/Level7/FakePrisoner", "/Levels/Level7/FakePrisonerCam"]}
+
+
+def level_handler(n):
+    fighting = FIGHTING_SETS.get(n, [])
+    return comp("LevelHandler", shootingData=SHOOTING_SET, fightingData=fighting,
+                isShootingLevel=not fighting, isFightingLevel=bool(fighting))
+
+
 def levels(kit):
     kids = []
     for n in range(1, 11):
         kids.append(obj("Level%d" % n, position=CENTRES[n] if n > 1 else None, active=False,
-                        children=BUILDERS[n](_LevelRobots(kit, n))))
+                        children=BUILDERS[n](_LevelRobots(kit, n)), components=[level_handler(n)]))
     return obj("Levels", children=kids)
 
 

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/mission/UIScript.h"
 #include "game/objectives/Door.h"
 #include "packages/vehicle/VehicleController.h"
@@ -51,6 +52,22 @@ float wrap(float degrees) {
   while (degrees > 180) degrees -= 360;
   while (degrees < -180) degrees += 360;
   return degrees;
+}
+
+// Whether the player sees the control: it can be used and no canvas above it is switched off.
+bool onScreen(const Button& control) {
+  if (!control.isInteractable()) return false;
+  for (const Transform* t = &control.transform(); t; t = t->parent())
+    if (const Canvas* canvas = t->gameObject().getComponent<Canvas>(); canvas && !canvas->enabled()) return false;
+  return true;
+}
+
+// Whether the player has a form to steer: the robot's or the vehicle's controls are shown.
+// Before the prison's take-over neither is, and a player only watches.
+bool hasControls(const World& world) {
+  for (Button* b : world.findComponents<Button>())
+    if ((b->onPressed.method == "shoot" || b->onClick.method == "Change_Player") && onScreen(*b)) return true;
+  return false;
 }
 
 vehicle::VehicleController* drivenCar(const World& w) {
@@ -163,6 +180,11 @@ void Autoplayer::play(World& w) {
   }
 
   if (!GameConstants::isGameStarted) return;  // the scene is still setting up
+  if (!hasControls(w)) {
+    releaseControls(w);
+    setActivity("waiting", "no controls on screen");
+    return;
+  }
   GameObject* player = w.findWithTag("Player");
   Camera* camera = Camera::main(w);
   vehicle::VehicleController* car = drivenCar(w);

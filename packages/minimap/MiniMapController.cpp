@@ -53,6 +53,10 @@ void MiniMapController::fitTo(const Rect& areaPx, Vector2 screenPx) {
   c->viewportSize = {areaPx.width / screenPx.x, areaPx.height / screenPx.y};
 }
 
+void MiniMapController::setShown(bool shown) {
+  if (Camera* c = camera(); c && c->enabled() != shown) c->setEnabled(shown);
+}
+
 Vector2 MiniMapController::offsetOf(Vector3 world) const {
   const float a = yaw_ * kDegToRad;
   const Vector3 up{std::sin(a), 0, std::cos(a)};

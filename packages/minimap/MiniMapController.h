@@ -52,6 +52,8 @@ class MiniMapController : public Behaviour {
   Vector2 offsetOf(Vector3 world) const;
   // Called by the view with its rectangle (px, origin bottom-left) on a screen of screenPx.
   void fitTo(const Rect& areaPx, Vector2 screenPx);
+  // Whether the map's picture is on screen: its view hides it along with the HUD it sits on.
+  void setShown(bool shown);
   // Places the camera and works out the blips now, as the late update does.
   void refresh();
 

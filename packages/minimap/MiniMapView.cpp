@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/screen/Painter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/screen/Screen.h"
 
 namespace quench::minimap {
@@ -61,7 +62,14 @@ MiniMapController* MiniMapView::map() const {
 }
 
 void MiniMapView::lateUpdate() {
-  if (MiniMapController* c = map()) c->fitTo(RectTransform::layoutOf(gameObject()).pixelRect(), Screen::sizeOf(world()));
+  MiniMapController* c = map();
+  if (!c) return;
+  // A canvas above switched off hides the view, and the camera's picture must go with it.
+  bool shown = true;
+  for (const Transform* t = &transform(); t && shown; t = t->parent())
+    if (const Canvas* canvas = t->gameObject().getComponent<Canvas>(); canvas && !canvas->enabled()) shown = false;
+  c->setShown(shown);
+  if (shown) c->fitTo(RectTransform::layoutOf(gameObject()).pixelRect(), Screen::sizeOf(world()));
 }
 
 void MiniMapView::draw(Painter& painter, const RectTransform::Layout& layout, Vector2 screen) const {

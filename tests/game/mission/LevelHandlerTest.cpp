@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
 #include "packages/character/AICharacter.h"
 #include "tests/support/Harness.h"
 
@@ -71,6 +79,78 @@ TEST(LevelHandlerTest, DisableAIByNameStopsTheActiveAIBelowItAfterTwoRealSeconds
   EXPECT_FALSE(near.enabled());
   EXPECT_TRUE(resting.enabled()) << "inactive descendants are left alone";
   EXPECT_TRUE(elsewhere.enabled()) << "only the handler's own tree";
+}
+
+// The mission scene as generated: each level's handler, and the prison's take-over.
+class MissionSceneLevels : public ::testing::Test {
+ protected:
+  MissionSceneLevels() {
+    AssetDatabase assets(AssetDatabase::defaultRoot());
+    scene = nlohmann::json::parse(assets.readText("scenes/GamePlay.json"));
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                               const std::string& parent) {
+      const std::string path = parent + "/" + o.value("name", "");
+      objects[path] = &o;
+      // value() would hand back copies: the map keeps pointers into the scene itself.
+      if (o.contains("children"))
+        for (const auto& child : o["children"]) walk(child, path);
+    };
+    for (const auto& root : scene["objects"]) walk(root, "");
+  }
+  const nlohmann::json* fieldsOf(const std::string& path, const std::string& type) const {
+    auto it = objects.find(path);
+    if (it == objects.end()) return nullptr;
+    const nlohmann::json& o = *it->second;
+    if (!o.contains("components")) return nullptr;
+    for (const auto& c : o["components"])
+      if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : &kNoFields;
+    return nullptr;
+  }
+  static std::set<std::string> set(const nlohmann::json& list) {
+    std::set<std::string> out;
+    for (const auto& e : list) out.insert(e.get<std::string>());
+    return out;
+  }
+
+  static inline const nlohmann::json kNoFields = nlohmann::json::object();
+  nlohmann::json scene;
+  std::map<std::string, const nlohmann::json*> objects;
+};
+
+TEST_F(MissionSceneLevels, EveryLevelChoosesItsSetAndEverySetNamesObjectsOfTheScene) {
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const nlohmann::json* handler = fieldsOf("/Levels/Level" + std::to_string(n), "LevelHandler");
+    ASSERT_NE(handler, nullptr);
+    for (const char* list : {"shootingData", "fightingData"})
+      for (const std::string& path : set(handler->at(list))) EXPECT_TRUE(objects.count(path)) << list << ": " << path;
+    // The robot is the shooting set; only the prison opens without it.
+    EXPECT_TRUE(set(handler->at("shootingData")).count("/Player"));
+    EXPECT_EQ(handler->value("isShootingLevel", false), n != 7);
+    EXPECT_EQ(handler->value("isFightingLevel", false), n == 7);
+  }
+}
+
+// The handler switches off what the take-over switches on, and on what it switches off: the
+// stand-in and his camera play the opening, the robot and its camera come with the take-over.
+TEST_F(MissionSceneLevels, ThePrisonOpensOnTheStandInAndTheTakeOverHandsBackTheRobot) {
+  const nlohmann::json* handler = fieldsOf("/Levels/Level7", "LevelHandler");
+  const nlohmann::json* cell = fieldsOf("/Levels/Level7/CellTrigger", "ActivatePrisoner");
+  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(cell, nullptr);
+  const std::set<std::string> opening = set(handler->at("fightingData"));
+  const std::set<std::string> robot = set(handler->at("shootingData"));
+  EXPECT_EQ(opening, (std::set<std::string>{cell->at("fakePrisoner"), cell->at("fakePrisonerCam")}));
+  EXPECT_TRUE(robot.count(cell->at("prisoner")) && robot.count(cell->at("prisonerCam")));
+  const nlohmann::json* controller = fieldsOf("/GamePlay", "GamePlayScript");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(cell->at("prisoner"), controller->at("player"));
+  EXPECT_EQ(cell->at("prisonerCam"), controller->at("Ch_cam"));
+  // The canvases it hides: the touch controls (a canvas of their own) and the HUD.
+  EXPECT_NE(fieldsOf(cell->at("mobileCanvas"), "Canvas"), nullptr);
+  EXPECT_NE(fieldsOf(cell->at("uiCanvas"), "UIScript"), nullptr);
+  // The stand-in carries the player's tag until then, so the warden comes to him.
+  EXPECT_EQ(objects.at(cell->at("fakePrisoner"))->value("tag", ""), "Player");
 }
 
 }  // namespace

@@ -200,6 +200,18 @@ TEST_F(MiniMapViewTest, TheCameraDrawsIntoThePanelAndTheBlipsLandWhereItShowsThe
   EXPECT_TRUE(found) << "an enemy dot centred on the enemy";
 }
 
+// A HUD switched off (the prison's cell, before the take-over) takes the map's picture along.
+TEST_F(MiniMapViewTest, TheCameraStopsDrawingWhileTheViewsCanvasIsOff) {
+  Canvas* canvas = h.world().find("Canvas")->getComponent<Canvas>();
+  canvas->setEnabled(false);
+  h.frames(1, kDt);
+  EXPECT_FALSE(mapCamera.enabled());
+  canvas->setEnabled(true);
+  h.frames(1, kDt);
+  EXPECT_TRUE(mapCamera.enabled());
+  EXPECT_NEAR(mapCamera.pixelRect({1280, 720}).width, 240, 1e-2f);
+}
+
 TEST(MiniMapTypes, AreDescribedForScenes) {
   const ComponentType* controller = TypeRegistry::find("MiniMapController");
   ASSERT_NE(controller, nullptr);
