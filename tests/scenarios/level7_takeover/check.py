@@ -1,29 +1,13 @@
 """What the prison's take-over must leave behind in the real mission (level 7)."""
 
+from state_dump import component, has, obj
+
 GUARD_HERE = "Guard is here for checking. He has the key to unlock the door. Kill him and Get key to Escape."
 L7 = "/Levels/Level7/"
 
 
-def obj(dump, path):
-    for o in dump["objects"]:
-        if o["path"] == path:
-            return o
-    return None
-
-
-def component(dump, path, type_):
-    o = obj(dump, path)
-    if o is None:
-        raise AssertionError("no object %s" % path)
-    for c in o["components"]:
-        if c["type"] == type_:
-            return c
-    raise AssertionError("no %s at %s" % (type_, path))
-
-
 def active(dump, path):
-    o = obj(dump, path)
-    return o is not None and o["activeInHierarchy"]
+    return has(dump, path) and obj(dump, path)["activeInHierarchy"]
 
 
 def check(final, mid, expect, dumps):
