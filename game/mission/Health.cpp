@@ -26,6 +26,14 @@ namespace {
 constexpr float kDeathTime = 1;
 }  // namespace
 
+void Health::onEnable() {
+  if (GuiText* text = HP.get()) text->setEnabled(true);
+}
+
+void Health::onDisable() {
+  if (GuiText* text = HP.get()) text->setEnabled(false);
+}
+
 void Health::onTriggerStay(Collider& other) {
   if (other.gameObject().compareTag("Fire")) player_health -= fire_damage;
 }

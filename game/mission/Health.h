@@ -23,6 +23,10 @@ class Health : public Behaviour {
   float fire_damage = 1;      ///< (points) per physics step in fire
   Ref<GameObject> camera;     ///< whose Animation holds the clip "Die"
 
+  // The number is the robot's: it shows while the robot is in the scene (not while the
+  // vehicle form or the prison's cell keeps it switched off).
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
   void onTriggerStay(Collider& other) override;
   void onGUI() override;

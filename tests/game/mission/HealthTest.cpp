@@ -182,6 +182,20 @@ TEST_F(HealthTest, TheOverlaysTintDoesNotReachWhatIsDrawnAfterIt) {
   EXPECT_EQ(later->color.a, 1) << "drawn as if the clear overlay were not there";
 }
 
+// The robot switched off (the vehicle form, the prison's cell before the take-over) takes its
+// number off the screen; back in the scene, the number is back.
+TEST_F(HealthTest, TheNumberShowsOnlyWhileTheRobotIsInTheScene) {
+  frame();
+  EXPECT_TRUE(hp->enabled());
+  player->setActive(false);
+  frame();
+  EXPECT_FALSE(hp->enabled());
+  player->setActive(true);
+  frame();
+  EXPECT_TRUE(hp->enabled());
+  EXPECT_EQ(hp->text, "100");
+}
+
 TEST_F(HealthTest, WithARigidbodyDeathOnlyClamps) {
   player->addComponent<Rigidbody>().isKinematic = true;
   health->player_health = -5;

@@ -33,6 +33,7 @@ def check(final, mid, expect, dumps):
     expect(target and target.get("object") == "/Player", "the map follows the robot: %r" % target)
     text = component(t, "/Canvas/InfoDialog/InfoText", "Text")["fields"]["text"]
     expect(active(t, "/Canvas/InfoDialog") and text == GUARD_HERE, "the warden's text shows: %r" % text)
-    player = obj(t, "/Player")["position"]
-    expect(abs(player[0] - (-228)) < 3 and abs(player[2] - (208.8)) < 3, "the robot stands in the cell: %r" % player)
+    # The robot starts where the level's spawn point is, inside the cell.
+    player, spawn = obj(t, "/Player")["position"], obj(t, "/spawnPoints/Spawn7")["position"]
+    expect(abs(player[0] - spawn[0]) < 1 and abs(player[2] - spawn[2]) < 1, "the robot stands in the cell: %r" % player)
     expect(not active(t, "/Canvas/SuccessDialog") and not active(t, "/Canvas/FailedDialog"), "the mission goes on")
