@@ -522,10 +522,12 @@ def level7(kit):
     kids.append(obj("Key", position=[0, 0.8, 40], active=False, components=[
         comp("BoxCollider", isTrigger=True, size=[1.5, 1.6, 1.5]), comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("Key"), comp("MiniMapMarker", color="Yellow"), comp("rotate")], children=[
-        shape("Bow", "Cylinder", [0, 0.4, 0], [0.5, 0.1, 0.5], color="#f1c40f", rotation=[90, 0, 0]),
-        shape("Blade", "Cube", [0, -0.1, 0], [0.12, 0.8, 0.05], color="#f1c40f"),
-        obj("Glow", position=[0, 0.6, 0], components=[comp("Light", type="Point", color="#f7dc6f", intensity=2,
-                                                           range=6)])]))
+        shape("Bow", "Cylinder", [0, 0.55, 0], [0.8, 0.14, 0.8], color="#f1c40f", rotation=[90, 0, 0]),
+        shape("Blade", "Cube", [0, -0.05, 0], [0.18, 1.0, 0.08], color="#f1c40f"),
+        shape("Bit", "Cube", [0.14, -0.4, 0], [0.22, 0.12, 0.08], color="#f1c40f"),
+        shape("Halo", "Cylinder", [0, -0.76, 0], [2.2, 0.02, 2.2], color="#f7dc6f", material="materials/glow.json"),
+        obj("Glow", position=[0, 0.6, 0], components=[comp("Light", type="Point", color="#f7dc6f", intensity=2.5,
+                                                           range=8)])]))
     kids.append(obj("Gate", position=[0, 0, 65], children=[
         shape("Bars", "Cube", [0, 2.5, 0], [12, 5, 0.4], color="#2c3e50"),
         marker("RedCircle", [0, 0, -2], "Red")],
