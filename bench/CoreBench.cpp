@@ -129,9 +129,24 @@ void WaitingRoutines_Engine(benchmark::State& state) {
   for (auto _ : state) world.step(0.01f);
 }
 
-void RoutineResume_Baseline(benchmark::State& state) {
+// The four plain kinds interleaved, as the behaviours are: with one kind alone the compiler
+// sees a single possible target and folds the calls away, leaving only the empty frame.
+std::vector<std::unique_ptr<Plain>> plainCalls(int64_t n) {
   std::vector<std::unique_ptr<Plain>> calls;
-  for (int64_t i = 0; i < state.range(0); ++i) calls.push_back(std::make_unique<PA>());
+  for (int64_t i = 0; i < n; ++i) {
+    switch (i % 4) {
+      case 0: calls.push_back(std::make_unique<PA>()); break;
+      case 1: calls.push_back(std::make_unique<PB>()); break;
+      case 2: calls.push_back(std::make_unique<PC>()); break;
+      default: calls.push_back(std::make_unique<PD>()); break;
+    }
+  }
+  return calls;
+}
+
+void RoutineResume_Baseline(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  std::vector<std::unique_ptr<Plain>> calls = plainCalls(state.range(0));
   World world;  // the frame around the resumes is part of the engine figure, so count it here too
   for (auto _ : state) {
     world.step(0.01f);

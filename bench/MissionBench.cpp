@@ -85,7 +85,9 @@ struct Mission {
   }
 };
 
-void run(benchmark::State& state, bool fighting) {
+// `manualTime`: each iteration reports its own frame's time, as the budget's other side does, so
+// the two sides of the MissionBudget pair carry the same decorations and pair up in the report.
+void run(benchmark::State& state, bool fighting, bool manualTime = false) {
   const int robots = static_cast<int>(state.range(0));
   Mission m(fighting, robots);
   int shots = 0;
@@ -94,7 +96,9 @@ void run(benchmark::State& state, bool fighting) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     m.frame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += took;
+    if (manualTime) state.SetIterationTime(took);
   }
   Robot_Gun::onBulletHitPlayer.remove(id);
   const double perFrame = seconds / static_cast<double>(state.iterations());
@@ -111,13 +115,13 @@ void MissionFrame_Engine(benchmark::State& state) { run(state, true); }
 void MissionBudget_Baseline(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(1.0 / 60.0);
 }
-void MissionBudget_Engine(benchmark::State& state) { run(state, true); }
+void MissionBudget_Engine(benchmark::State& state) { run(state, true, true); }
 
 }  // namespace
 }  // namespace quench::game
 
 BENCHMARK(quench::game::MissionFrame_Baseline)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(quench::game::MissionFrame_Engine)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(quench::game::MissionBudget_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionBudget_Engine)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

@@ -1,10 +1,11 @@
-// Ray casts through the engine against Bullet's own rayTest on the same collision world.
-// Pairs are named <Group>_Baseline / <Group>_Engine; at the end this program prints each pair's
-// ratio, and how each side grows from 1,000 to 10,000 colliders.
+// Ray casts and sphere overlaps through the engine against Bullet's own rayTest and contactTest
+// on the same collision world. Pairs are named <Group>_Baseline / <Group>_Engine; at the end this
+// program prints each pair's ratio, and how each side grows from 1,000 to 10,000 colliders.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kRays = 10000;
 constexpr float kRayLength = 60;  ///< (m)
+constexpr int kSpheres = 2000;
+constexpr float kSphereRadius = 2.5f;  ///< (m) a blast's reach: a few colliders each
 
 struct Ray {
   Vector3 origin, direction;
@@ -34,6 +37,7 @@ struct Scene {
   World world;
   PhysicsWorld& physics;
   std::vector<Ray> rays;
+  std::vector<Vector3> sphereCentres;
 
   explicit Scene(int colliders) : physics(world.addSystem<PhysicsWorld>()) {
     Log::setStderrEnabled(false);
@@ -57,6 +61,8 @@ struct Scene {
       rays.push_back({{random.range(-side / 2, side / 2), random.range(0.0f, 10.0f), random.range(-side / 2, side / 2)},
                       d.normalized()});
     }
+    for (int i = 0; i < kSpheres; ++i)
+      sphereCentres.push_back({random.range(-side / 2, side / 2), random.range(0.0f, 10.0f), random.range(-side / 2, side / 2)});
   }
 };
 
@@ -106,6 +112,57 @@ void Raycast_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRays);
 }
 
+// What a caller of Bullet alone writes to list what a sphere overlaps: a probe object and
+// contactTest, keeping each touched object once (the engine also skips triggers when asked and
+// maps compound children to their colliders).
+struct RawOverlaps : btCollisionWorld::ContactResultCallback {
+  explicit RawOverlaps(const btCollisionObject* self) : query(self) {}
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 1e-4f) return 0;
+    const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+    if (std::find(hits.begin(), hits.end(), other) == hits.end()) hits.push_back(other);
+    return 0;
+  }
+  const btCollisionObject* query;
+  std::vector<const btCollisionObject*> hits;
+};
+
+void SphereOverlap_Baseline(benchmark::State& state) {
+  Scene& scene = sceneOf(static_cast<int>(state.range(0)));
+  btCollisionWorld& bullet = scene.physics.bulletWorld();
+  int64_t found = 0;
+  for (auto _ : state) {
+    for (const Vector3& c : scene.sphereCentres) {
+      btSphereShape sphere(kSphereRadius);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+      RawOverlaps cb(&probe);
+      bullet.contactTest(&probe, cb);
+      found += static_cast<int64_t>(cb.hits.size());
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["perSphere"] = static_cast<double>(found) / static_cast<double>(state.iterations() * kSpheres);
+  state.SetItemsProcessed(state.iterations() * kSpheres);
+}
+
+void SphereOverlap_Engine(benchmark::State& state) {
+  Scene& scene = sceneOf(static_cast<int>(state.range(0)));
+  int64_t found = 0;
+  for (auto _ : state) {
+    for (const Vector3& c : scene.sphereCentres) {
+      auto hits = scene.physics.overlapSphere(c, kSphereRadius);
+      found += static_cast<int64_t>(hits.size());
+      benchmark::DoNotOptimize(hits);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["perSphere"] = static_cast<double>(found) / static_cast<double>(state.iterations() * kSpheres);
+  state.SetItemsProcessed(state.iterations() * kSpheres);
+}
+
 // Keeps the console output and remembers each run's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -115,16 +172,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
   }
   void printRatios() const {
-    std::printf("\nratios (engine / baseline, same rays, same Bullet world):\n");
-    for (int n : {1000, 10000}) {
-      const double base = time("quench::Raycast_Baseline/" + std::to_string(n));
-      const double eng = time("quench::Raycast_Engine/" + std::to_string(n));
-      if (base > 0 && eng > 0) std::printf("  %5d colliders: %.3f\n", n, eng / base);
+    for (const char* group : {"Raycast", "SphereOverlap"}) {
+      const std::string g = std::string("quench::") + group;
+      std::printf("\n%s ratios (engine / baseline, same queries, same Bullet world):\n", group);
+      for (int n : {1000, 10000}) {
+        const double base = time(g + "_Baseline/" + std::to_string(n));
+        const double eng = time(g + "_Engine/" + std::to_string(n));
+        if (base > 0 && eng > 0) std::printf("  %5d colliders: %.3f\n", n, eng / base);
+      }
+      const double b1 = time(g + "_Baseline/1000"), b10 = time(g + "_Baseline/10000");
+      const double e1 = time(g + "_Engine/1000"), e10 = time(g + "_Engine/10000");
+      if (b1 > 0 && b10 > 0 && e1 > 0 && e10 > 0)
+        std::printf("growth from 1,000 to 10,000 colliders: baseline %.2fx, engine %.2fx\n", b10 / b1, e10 / e1);
     }
-    const double b1 = time("quench::Raycast_Baseline/1000"), b10 = time("quench::Raycast_Baseline/10000");
-    const double e1 = time("quench::Raycast_Engine/1000"), e10 = time("quench::Raycast_Engine/10000");
-    if (b1 > 0 && b10 > 0 && e1 > 0 && e10 > 0)
-      std::printf("growth from 1,000 to 10,000 colliders: baseline %.2fx, engine %.2fx\n", b10 / b1, e10 / e1);
   }
 
  private:
@@ -140,6 +200,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(quench::Raycast_Baseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::Raycast_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SphereOverlap_Baseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SphereOverlap_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
