@@ -86,6 +86,9 @@ class Collider : public Behaviour {
   // Bumped whenever this collider's shape or pose in Bullet changes (for characters standing
   // on it).
   uint32_t bulletChanges_ = 0;
+  // The step (plus one) in which this collider's own object last moved, so the bodies touching
+  // it are woken in one pass over the contacts rather than one pass per moving collider.
+  uint64_t movedInStep_ = 0;
 };
 
 }  // namespace quench

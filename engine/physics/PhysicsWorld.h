@@ -131,6 +131,8 @@ class PhysicsWorld : public Subsystem {
   void deliver(const Contact& contact, int kind);
   // Wakes the bodies touching `object`: it is moving or going away.
   void wakeTouching(const btCollisionObject& object);
+  // Wakes the bodies touching any collider whose own object moved in this step's pose sync.
+  void wakeTouchingMoved();
   // Exit callbacks for every contact of `c`, now (a side is going away).
   void endContactsOf(const Collider& c);
   // Bullet's frame of a body (centre of mass, principal axes) in its object's frame.
@@ -150,6 +152,7 @@ class PhysicsWorld : public Subsystem {
   std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
   std::unordered_map<PairKey, Contact, PairKeyHash> contacts_;
   uint64_t stepCount_ = 0;
+  bool collidersMoved_ = false;  ///< a collider's own object moved in this step's pose sync
   // A collider's owner can change only when bodies come or go or objects change parents; the
   // step looks for new owners only then.
   uint64_t bodyChanges_ = 0;

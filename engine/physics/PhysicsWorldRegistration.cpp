@@ -172,6 +172,21 @@ void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
   }
 }
 
+void PhysicsWorld::wakeTouchingMoved() {
+  const uint64_t step = stepCount_ + 1;
+  auto moved = [step](const btCollisionObject* o) {
+    return o->getUserIndex() == kOwnCollider && static_cast<const Collider*>(o->getUserPointer())->movedInStep_ == step;
+  };
+  const int n = dispatcher_->getNumManifolds();
+  for (int m = 0; m < n; ++m) {
+    btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    auto* o0 = const_cast<btCollisionObject*>(manifold->getBody0());
+    auto* o1 = const_cast<btCollisionObject*>(manifold->getBody1());
+    if (o1->getUserIndex() == kBody && moved(o0)) o1->activate(true);
+    if (o0->getUserIndex() == kBody && moved(o1)) o0->activate(true);
+  }
+}
+
 void PhysicsWorld::unbind(Collider& c) {
   c.poseSynced_ = false;
   ++c.bulletChanges_;

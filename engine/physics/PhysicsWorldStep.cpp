@@ -48,8 +48,11 @@ void PhysicsWorld::syncColliderPose(Collider& c) {
     const btTransform pose = colliderPose(c);
     if (samePose(pose, c.object_->getWorldTransform())) return;
     ++c.bulletChanges_;
-    // Bodies resting on a static collider that moves must not hang where it was.
-    wakeTouching(*c.object_);
+    // Bodies resting on a static collider that moves must not hang where it was; they are
+    // woken after the sync, in one pass for every collider that moved (the contacts cannot
+    // change until the simulation runs).
+    c.movedInStep_ = stepCount_ + 1;
+    collidersMoved_ = true;
     c.object_->setWorldTransform(pose);
     c.object_->setInterpolationWorldTransform(pose);
     dynamics_->updateSingleAabb(c.object_.get());
@@ -104,7 +107,9 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
     applyBodySettings(*b);
     syncBodyFromTransform(*b);
   }
+  collidersMoved_ = false;
   for (Collider* c : colliders_) syncColliderPose(*c);
+  if (collidersMoved_) wakeTouchingMoved();
 
   dynamics_->stepSimulation(dt, 0);
   // Bullet leaves moved bodies' bounds as they were before integration; queries until the next
