@@ -115,7 +115,7 @@ void Animator::compile() {
       Log::error(where() + ": parameter \"" + def.name + "\" is declared twice; the second one is left out.");
       continue;
     }
-    Parameter p{def.name, def.type, def.defaultValue};
+    Parameter p{def.name, def.type, def.defaultValue, stringToHash(def.name)};
     if (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger)
       p.value = p.value != 0 ? 1.0f : 0.0f;
     if (p.type == AnimatorParameterType::Int) p.value = std::round(p.value);
@@ -214,8 +214,7 @@ Animator::Parameter* Animator::findParameter(std::string_view name, AnimatorPara
   for (Parameter& p : parameters_) {
     if (p.name != name) continue;
     if (p.type == type) return &p;
-    Log::error(where() + ": " + use + " on parameter \"" + std::string(name) + "\", which is a " +
-               typeName(p.type) + ", not a " + typeName(type) + ".");
+    reportWrongType(p, type, use);
     return nullptr;
   }
   Log::error(where() + ": " + use + " on parameter \"" + std::string(name) +
@@ -223,9 +222,31 @@ Animator::Parameter* Animator::findParameter(std::string_view name, AnimatorPara
   return nullptr;
 }
 
+Animator::Parameter* Animator::findParameter(int id, AnimatorParameterType type, const char* use) const {
+  ensureCompiled();
+  for (Parameter& p : parameters_) {
+    if (p.id != id) continue;
+    if (p.type == type) return &p;
+    reportWrongType(p, type, use);
+    return nullptr;
+  }
+  Log::error(where() + ": " + use + " on parameter " + std::to_string(id) +
+             ", which matches none of its parameters; declare it in parameters.");
+  return nullptr;
+}
+
+void Animator::reportWrongType(const Parameter& p, AnimatorParameterType type, const char* use) const {
+  Log::error(where() + ": " + use + " on parameter \"" + p.name + "\", which is a " + typeName(p.type) + ", not a " +
+             typeName(type) + ".");
+}
+
 bool Animator::hasParameter(std::string_view name) const {
   ensureCompiled();
   return std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == name; });
+}
+bool Animator::hasParameter(int id) const {
+  ensureCompiled();
+  return std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.id == id; });
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -241,11 +262,17 @@ int Animator::stringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 void Animator::setBool(int id, bool value) {
-  ensureCompiled();
-  for (Parameter& p : parameters_)
-    if (stringToHash(p.name) == id) return setBool(p.name, value);
-  Log::error(where() + ": setBool on parameter " + std::to_string(id) +
-             ", which matches none of its parameters; declare it in parameters.");
+  if (Parameter* p = findParameter(id, AnimatorParameterType::Bool, "setBool")) p->value = value ? 1.0f : 0.0f;
+}
+bool Animator::getBool(int id) const {
+  Parameter* p = findParameter(id, AnimatorParameterType::Bool, "getBool");
+  return p && p->value != 0;
+}
+void Animator::setFloat(int id, float value) {
+  if (Parameter* p = findParameter(id, AnimatorParameterType::Float, "setFloat")) p->value = value;
+}
+void Animator::setTrigger(int id) {
+  if (Parameter* p = findParameter(id, AnimatorParameterType::Trigger, "setTrigger")) p->value = 1;
 }
 bool Animator::getBool(std::string_view name) const {
   Parameter* p = findParameter(name, AnimatorParameterType::Bool, "getBool");

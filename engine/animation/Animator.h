@@ -120,9 +120,15 @@ class Animator : public Behaviour {
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
   // A parameter's identifier: the same number for the same name in every run, so a behaviour
-  // may work it out once and set the parameter by it.
+  // may work it out once and set the parameter by it. The machine keeps each parameter's
+  // identifier, so these look-ups compare numbers, not names; an identifier that matches no
+  // parameter (or one of another type) is an error line, as for names.
   static int stringToHash(std::string_view name);
   void setBool(int id, bool value);
+  bool getBool(int id) const;
+  void setFloat(int id, float value);
+  void setTrigger(int id);
+  bool hasParameter(int id) const;
 
   // Enters a state at once, from its start. False, with an error line, for an unknown state.
   bool play(std::string_view stateName);
@@ -142,6 +148,7 @@ class Animator : public Behaviour {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float value = 0;  ///< bools and triggers: 0 or 1; ints: whole numbers
+    int id = 0;       ///< stringToHash(name), worked out once when the machine is built
   };
   struct Target {
     std::string path;
@@ -181,6 +188,9 @@ class Animator : public Behaviour {
   void ensureCompiled() const;
   int findState(std::string_view name) const;
   Parameter* findParameter(std::string_view name, AnimatorParameterType type, const char* use) const;
+  Parameter* findParameter(int id, AnimatorParameterType type, const char* use) const;
+  // The error line for a parameter of the wrong type.
+  void reportWrongType(const Parameter& p, AnimatorParameterType type, const char* use) const;
   bool conditionsHold(const Transition& t, float normalized) const;
   void enter(int state);
   // Finds the transforms the state drives and notes their rest poses.

@@ -13,6 +13,7 @@ QUENCH_COMPONENT(Robot_Move) {
 }
 
 namespace {
+const int kCanWalkId = Animator::stringToHash("CanWalk");
 Transform* transformOf(GameObject* go) { return go ? &go->transform() : nullptr; }
 }  // namespace
 
@@ -33,7 +34,7 @@ void Robot_Move::update() {
   }
   const float walkDistance = Vector3::distance(transform().position(), target->position());
   // A robot whose animator lacks the parameter simply shows no walk.
-  if (Animator* a = anim.get(); a && a->hasParameter("CanWalk")) a->setBool("CanWalk", walkDistance > stop_distance);
+  if (Animator* a = anim.get(); a && a->hasParameter(kCanWalkId)) a->setBool(kCanWalkId, walkDistance > stop_distance);
   const float shootDistance = Vector3::distance(transform().position(), target->position());
   CanShoot = shootDistance <= shoot_distance;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -30,6 +31,11 @@ QUENCH_COMPONENT(AICharacter) {
 }
 
 namespace {
+
+// The animator parameters the kit drives, by identifier.
+const int kSpeedId = Animator::stringToHash("Speed");
+const int kHitId = Animator::stringToHash("Hit");
+const int kAttackId = Animator::stringToHash("Attack");
 
 // The agent stops this share of the attack range short of the player, so that small steps of
 // the player do not take it out of range at once.
@@ -86,7 +92,7 @@ void AICharacter::onHitReaction(Health&, const HitReaction&) {
   stun_ = hitStunTime;
   roused_ = kRousedTime;
   engaged_ = true;
-  CharacterAnimation::setTrigger(gameObject(), "Hit");
+  animation_.setTrigger(gameObject(), kHitId);
 }
 
 void AICharacter::onHealthDamaged(Health&, const DamageData& damage) {
@@ -125,7 +131,7 @@ void AICharacter::update() {
         agent->resetPath();
       }
     }
-    CharacterAnimation::setFloat(gameObject(), "Speed", steer ? flat(agent->velocity()).length() : 0.0f);
+    animation_.setFloat(gameObject(), kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
     return;
   }
 
@@ -148,7 +154,7 @@ void AICharacter::update() {
     face(target, dt);
     if (cooldown_ <= 0 && stun_ <= 0 && playerHealth) strike(*player, *playerHealth, hitPoint);
   }
-  CharacterAnimation::setFloat(gameObject(), "Speed", steer ? flat(agent->velocity()).length() : 0.0f);
+  animation_.setFloat(gameObject(), kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
 }
 
 bool AICharacter::canShoot(const GameObject& player, Vector3& hitPoint) const {
@@ -170,7 +176,7 @@ bool AICharacter::canShoot(const GameObject& player, Vector3& hitPoint) const {
 void AICharacter::strike(GameObject& player, Health& playerHealth, Vector3 hitPoint) {
   cooldown_ = attackInterval;
   ++attacks_;
-  CharacterAnimation::setTrigger(gameObject(), "Attack");
+  animation_.setTrigger(gameObject(), kAttackId);
   DamageData d;
   d.value = attackDamage;
   d.staminaBlockCost = 5;
@@ -196,7 +202,7 @@ void AICharacter::onHealthDead(Health&) {
   if (NavMeshAgent* agent = getComponent<NavMeshAgent>()) agent->setEnabled(false);
   // The body lies where it fell: it no longer blocks the way or catches strikes and shots.
   for (Collider* c : gameObject().getComponentsInChildren<Collider>()) c->setEnabled(false);
-  CharacterAnimation::fall(gameObject(), hasHitFrom_ ? flat(transform().position() - hitFrom_) : Vector3{});
+  animation_.fall(gameObject(), hasHitFrom_ ? flat(transform().position() - hitFrom_) : Vector3{});
   world().destroy(gameObject(), removeDelay);
   CharacterNotifications::onAIDeath.raise();
 }

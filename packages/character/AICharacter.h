@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "packages/character/CharacterAnimation.h"
 #include "packages/character/DamageData.h"
 #include "packages/character/Health.h"
 
@@ -62,6 +63,7 @@ class AICharacter : public Behaviour {
   void face(Vector3 point, float dt);
 
   Ref<Health> health_;
+  CharacterAnimation animation_;
   Vector3 post_;
   Vector3 hitFrom_;
   bool hasHitFrom_ = false;

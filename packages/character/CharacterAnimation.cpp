@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "packages/character/LimpFall.h"
 
 namespace quench::character {
@@ -11,17 +12,25 @@ constexpr std::string_view kFallState = "fall";
 }  // namespace
 
 Animator* CharacterAnimation::find(const GameObject& character) {
+  const uint64_t hierarchy = character.world().hierarchyChangeCount();
+  if (Animator* kept = animator_.get(); kept && kept->isActiveAndEnabled() && foundAtHierarchy_ == hierarchy)
+    return kept;
+  animator_ = nullptr;
+  foundAtHierarchy_ = hierarchy;
   for (Animator* a : character.getComponentsInChildren<Animator>())
-    if (a->isActiveAndEnabled()) return a;
+    if (a->isActiveAndEnabled()) {
+      animator_ = a;
+      return a;
+    }
   return nullptr;
 }
 
-void CharacterAnimation::setTrigger(const GameObject& character, std::string_view name) {
-  if (Animator* a = find(character); a && a->hasParameter(name)) a->setTrigger(name);
+void CharacterAnimation::setTrigger(const GameObject& character, int parameterId) {
+  if (Animator* a = find(character); a && a->hasParameter(parameterId)) a->setTrigger(parameterId);
 }
 
-void CharacterAnimation::setFloat(const GameObject& character, std::string_view name, float value) {
-  if (Animator* a = find(character); a && a->hasParameter(name)) a->setFloat(name, value);
+void CharacterAnimation::setFloat(const GameObject& character, int parameterId, float value) {
+  if (Animator* a = find(character); a && a->hasParameter(parameterId)) a->setFloat(parameterId, value);
 }
 
 void CharacterAnimation::fall(GameObject& character, Vector3 direction) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -35,6 +36,10 @@ QUENCH_COMPONENT(ThirdPersonController) {
 }
 
 namespace {
+// The animator parameters the kit drives, by identifier.
+const int kSpeedId = Animator::stringToHash("Speed");
+const int kHitId = Animator::stringToHash("Hit");
+const int kAttackId = Animator::stringToHash("Attack");
 // (m/s) downward speed kept while grounded, so the capsule follows slopes and steps down.
 constexpr float kGroundStick = 2.0f;
 // Stick deflections below this do not turn the character.
@@ -110,7 +115,7 @@ void ThirdPersonController::update() {
     t.setPosition(t.position() + horizontal * dt);
     velocity_ = horizontal;
   }
-  CharacterAnimation::setFloat(gameObject(), "Speed", flat(velocity_).length());
+  animation_.setFloat(gameObject(), kSpeedId, flat(velocity_).length());
 
   if (!attackButton.empty() && input.getButtonDown(attackButton)) attack();
 }
@@ -118,7 +123,7 @@ void ThirdPersonController::update() {
 int ThirdPersonController::attack() {
   if (dead_ || cooldown_ > 0) return 0;
   cooldown_ = attackCooldown;
-  CharacterAnimation::setTrigger(gameObject(), "Attack");
+  animation_.setTrigger(gameObject(), kAttackId);
   const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return 0;
 
@@ -149,14 +154,14 @@ void ThirdPersonController::onHealthDamaged(Health&, const DamageData& damage) {
   const Transform* sender = damage.sender.get();
   hitFrom_ = sender ? sender->position() : damage.hitPosition;
   hasHitFrom_ = true;
-  CharacterAnimation::setTrigger(gameObject(), "Hit");
+  animation_.setTrigger(gameObject(), kHitId);
 }
 
 void ThirdPersonController::onHitReaction(Health&, const HitReaction& reaction) {
   if (dead_) return;
   std::string side = hitSideName(reaction.side);
   side[0] = static_cast<char>(side[0] - 'a' + 'A');
-  CharacterAnimation::setTrigger(gameObject(), "Hit" + side);
+  animation_.setTrigger(gameObject(), Animator::stringToHash("Hit" + side));
 }
 
 void ThirdPersonController::onHealthDead(Health& health) {
@@ -169,7 +174,7 @@ void ThirdPersonController::onHealthDead(Health& health) {
   if (CharacterController* cc = getComponent<CharacterController>()) cc->setEnabled(false);
   // Knocked over away from whoever struck last (backward when nothing did).
   const Vector3 away = hasHitFrom_ ? flat(health.transform().position() - hitFrom_) : Vector3{};
-  CharacterAnimation::fall(gameObject(), away);
+  animation_.fall(gameObject(), away);
   CharacterNotifications::onPlayerDeath.raise();
 }
 

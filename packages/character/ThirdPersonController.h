@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "packages/character/CharacterAnimation.h"
 #include "packages/character/Health.h"
 #include "packages/character/ThirdPersonCamera.h"
 
@@ -64,6 +65,7 @@ class ThirdPersonController : public Behaviour {
   Vector3 viewForward() const;
 
   Ref<Health> health_;
+  CharacterAnimation animation_;
   bool aiming_ = false;
   bool dead_ = false;
   float verticalSpeed_ = 0;  ///< (m/s) positive up

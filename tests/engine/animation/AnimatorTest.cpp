@@ -339,6 +339,39 @@ TEST_F(AnimatorTest, ParameterMisuseIsReported) {
   EXPECT_TRUE(h.log().containsSubstring("getInteger on parameter \"Missing\", which it does not have"));
 }
 
+// Identifiers reach the same parameters as their names, also after the machine is rebuilt with
+// a parameter added in front of them, and are checked as names are.
+TEST_F(AnimatorTest, ParametersByIdentifierActLikeByName) {
+  auto& a = robot.addComponent<Animator>();
+  a.addParameter("Walking", Type::Bool);
+  a.addParameter("Speed", Type::Float);
+  a.addParameter("Jump", Type::Trigger);
+  const int walking = Animator::stringToHash("Walking");
+  const int speed = Animator::stringToHash("Speed");
+  const int jump = Animator::stringToHash("Jump");
+  a.setBool(walking, true);
+  a.setFloat(speed, 2.5f);
+  a.setTrigger(jump);
+  EXPECT_TRUE(a.getBool("Walking"));
+  EXPECT_TRUE(a.getBool(walking));
+  EXPECT_FLOAT_EQ(a.getFloat("Speed"), 2.5f);
+  EXPECT_TRUE(a.hasParameter(jump));
+
+  a.parameters.insert(a.parameters.begin(), AnimatorParameterDef{"Grounded", Type::Bool, 1});
+  a.fieldsChanged();
+  a.setBool(walking, false);
+  EXPECT_FALSE(a.getBool("Walking"));
+  EXPECT_TRUE(a.getBool("Grounded")) << "the identifier of one parameter must not land on another";
+  EXPECT_FLOAT_EQ(a.getFloat("Speed"), 2.5f);
+
+  EXPECT_FALSE(a.hasParameter(Animator::stringToHash("Missing")));
+  a.setFloat(walking, 1.0f);
+  EXPECT_TRUE(h.log().containsSubstring("setFloat on parameter \"Walking\", which is a bool, not a float"));
+  a.setBool(Animator::stringToHash("Missing"), true);
+  EXPECT_TRUE(h.log().containsSubstring("setBool on parameter " + std::to_string(Animator::stringToHash("Missing")) +
+                                        ", which matches none of its parameters"));
+}
+
 TEST_F(AnimatorTest, MissingTargetIsReportedOnceAndTheOthersStillMove) {
   auto& a = robot.addComponent<Animator>();
   a.addParameter("Go", Type::Bool);
