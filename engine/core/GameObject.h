@@ -105,6 +105,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   bool survivesLoads_ = false;
   bool pendingBuild_ = false;  ///< made inside a World::BuildScope that has not ended yet
+  bool staged_ = false;        ///< built ahead of its scene (World::StageScope), not yet adopted
   size_t worldSlot_ = 0;  ///< index in the world's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -32,12 +32,26 @@ struct SceneManager::AsyncLoad {
   std::vector<float> steps;
   size_t stepsShown = 0;
   bool stepwise = false;
+  bool staged = false;  ///< some of its objects are built ahead, staged in the world
 };
+
+namespace {
+// Of a load's bar (0..0.9) outside deterministic loads, what reading the file takes when the
+// objects are then built ahead; the building fills the rest.
+constexpr float kReadShare = 0.5f;
+}  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
   if (async_ && async_->worker.joinable()) async_->worker.join();
+}
+
+void SceneManager::cancelAsync() {
+  if (!async_) return;
+  if (async_->worker.joinable()) async_->worker.join();
+  if (async_->staged) world_.discardStaged();
+  async_.reset();
 }
 
 void SceneManager::setBuildList(std::vector<SceneDefinition> scenes) { scenes_ = std::move(scenes); }
@@ -56,10 +70,7 @@ bool SceneManager::load(int buildIndex) {
     return false;
   }
   // An immediate load overrides an asynchronous one still in flight.
-  if (async_) {
-    if (async_->worker.joinable()) async_->worker.join();
-    async_.reset();
-  }
+  cancelAsync();
   pending_ = buildIndex;
   return true;
 }
@@ -80,7 +91,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
     op->failed_ = true;
     return op;
   }
-  if (async_ && async_->worker.joinable()) async_->worker.join();
+  cancelAsync();
   async_ = std::make_unique<AsyncLoad>();
   async_->index = buildIndex;
   async_->op = op;
@@ -93,7 +104,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
       a.shared->result = def.prepare([&a](float p) { a.steps.push_back(p); });
     } catch (const std::exception& e) {
       Log::error("Scene \"" + def.name + "\" could not be read: " + e.what());
-      a.shared->result = nullptr;
+      a.shared->result = {};
     }
     a.shared->finished.store(true, std::memory_order_release);
   } else if (def.prepare) {
@@ -103,7 +114,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
         shared->result = prepare([&shared](float p) { shared->progress.store(p, std::memory_order_relaxed); });
       } catch (const std::exception& e) {
         Log::error("Scene \"" + name + "\" could not be read: " + e.what());
-        shared->result = nullptr;
+        shared->result = {};
       }
       shared->finished.store(true, std::memory_order_release);
     });
@@ -132,15 +143,33 @@ void SceneManager::updateAsync() {
       a.op->progress_ = 0.9f * std::clamp(a.steps[a.stepsShown++], 0.0f, 0.999f);
       return;
     }
+    // Objects are built ahead only for scenes that can be, outside deterministic loads.
+    const bool ahead = !a.stepwise && buildBudget_ > 0;
+    const float readShare = ahead ? kReadShare : 1.0f;
     if (!a.shared->finished.load(std::memory_order_acquire)) {
       // Stays below 0.9 until the scene is ready, so "exactly 0.9" means ready.
-      a.op->progress_ = 0.9f * std::clamp(a.shared->progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
+      a.op->progress_ =
+          0.9f * readShare * std::clamp(a.shared->progress.load(std::memory_order_relaxed), 0.0f, 0.999f);
       return;
     }
     if (a.worker.joinable()) a.worker.join();
     if (!a.shared->result) {
       finishAsync(true);
       return;
+    }
+    if (ahead && a.shared->result.some) {
+      const auto deadline = SceneBuild::Clock::now() + std::chrono::duration_cast<SceneBuild::Clock::duration>(
+                                                          std::chrono::duration<double>(buildBudget_));
+      float built = 0;
+      {
+        World::StageScope stage(world_);
+        a.staged = true;
+        built = a.shared->result.some(world_, deadline);
+      }
+      if (built < 1) {
+        a.op->progress_ = 0.9f * std::clamp(readShare + (1 - readShare) * built, 0.0f, 0.999f);
+        return;
+      }
     }
     a.ready = true;
   }
@@ -167,6 +196,7 @@ bool SceneManager::applyPending() {
   pending_.reset();
   const SceneDefinition& def = scenes_[static_cast<size_t>(index)];
   const bool fromAsync = async_ && async_->ready && async_->index == index;
+  const bool staged = fromAsync && async_->staged;
   SceneBuild build;
   if (fromAsync && async_->shared->result) {
     build = std::move(async_->shared->result);
@@ -181,7 +211,11 @@ bool SceneManager::applyPending() {
   activeName_ = def.name;
   {
     World::BuildScope scope(world_);
-    if (build) build(world_);
+    if (staged) {
+      world_.adoptStaged();
+    } else if (build) {
+      build(world_);
+    }
   }
   for (auto& [type, s] : world_.systems_) s->sceneLoaded(world_);
   if (fromAsync) finishAsync(false);

@@ -1,17 +1,40 @@
 #pragma once
+#include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quench {
 
 class World;
 
-// Builds a prepared scene's objects into the world (main thread).
-using SceneBuild = std::function<void(World&)>;
+// Builds a prepared scene's objects into the world (main thread). Every build can run whole;
+// a scene read from data can also build ahead of its activation, a slice at a time, so that a
+// loading screen keeps its frames short (see SceneManager::setBuildBudget).
+struct SceneBuild {
+  using Clock = std::chrono::steady_clock;
+
+  SceneBuild() = default;
+  template <class F>
+    requires(!std::same_as<std::remove_cvref_t<F>, SceneBuild> && std::is_invocable_v<F&, World&>)
+  SceneBuild(F whole) : all(std::move(whole)) {}
+
+  // Builds every object, lifecycle calls included (at the end of the outermost build scope).
+  std::function<void(World&)> all;
+  // Optional. Builds the next objects staged (World::StageScope: not yet part of the scene, no
+  // lifecycle calls), until `deadline` or until none are left; returns the share (0..1) built so
+  // far, 1 when the scene is whole. World::adoptStaged() then makes them the scene.
+  std::function<float(World&, Clock::time_point deadline)> some;
+
+  explicit operator bool() const { return static_cast<bool>(all); }
+  void operator()(World& world) const { all(world); }
+};
+
 // Receives the share (0..1) of a scene's reading and checking done so far.
 using SceneProgress = std::function<void(float)>;
 
@@ -81,6 +104,13 @@ class SceneManager {
   void setDeterministicLoads(bool on) { deterministic_ = on; }
   bool deterministicLoads() const { return deterministic_; }
 
+  // Outside deterministic loads, a data scene read on the worker is then built on the main
+  // thread a slice per frame, each slice stopping once this much time (s) has gone, so no frame
+  // of the loading screen stalls; the switch itself (the old scene's removal, the new objects'
+  // awake and enable calls) still happens in one frame. 0 builds it whole in the switching frame.
+  void setBuildBudget(double seconds) { buildBudget_ = seconds; }
+  double buildBudget() const { return buildBudget_; }
+
   int activeIndex() const { return activeIndex_; }
   const std::string& activeName() const { return activeName_; }
   bool hasPendingLoad() const { return pending_.has_value(); }
@@ -99,6 +129,8 @@ class SceneManager {
  private:
   struct AsyncLoad;
   void finishAsync(bool failed);
+  // Drops an asynchronous load in flight, with whatever it built ahead.
+  void cancelAsync();
 
   World& world_;
   std::vector<SceneDefinition> scenes_;
@@ -107,6 +139,7 @@ class SceneManager {
   std::optional<int> pending_;
   std::unique_ptr<AsyncLoad> async_;
   bool deterministic_ = false;
+  double buildBudget_ = 0.002;
 };
 
 }  // namespace quench

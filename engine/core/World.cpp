@@ -40,6 +40,7 @@ World::World(WorldSettings settings)
       scenes_(*this) {}
 
 World::~World() {
+  discardStaged();
   // Tear down like a scene unload, so behaviours get their disable and destroy callbacks.
   while (!roots_.empty()) destroyNow(*roots_.back());
   systems_.clear();
@@ -52,14 +53,23 @@ GameObject& World::makeObject(std::string name, Transform* parent) {
   GameObject& go = *owned;
   go.worldSlot_ = objects_.size();
   objects_.push_back(std::move(owned));
-  tagged_[0].push_back(&go);
+  const bool staged = parent ? parent->gameObject().staged_ : staging_;
+  // Staged objects join the tag lists when they are adopted.
+  if (!staged) tagged_[0].push_back(&go);
   if (parent) {
     go.transform_->parent_ = parent;
     parent->children_.push_back(go.transform_);
+  } else if (staged) {
+    stagedRoots_.push_back(&go);
   } else {
     roots_.push_back(&go);
   }
-  if (buildDepth_ > 0) {
+  if (staged) {
+    // Held back like a build's objects, until the scope around the adoption ends.
+    go.staged_ = true;
+    go.pendingBuild_ = true;
+    ++stagedObjects_;
+  } else if (buildDepth_ > 0) {
     go.pendingBuild_ = true;
     if (!parent || !parent->gameObject().pendingBuild_) builtRoots_.push_back(&go);
   }
@@ -405,7 +415,48 @@ void World::destroyComponentNow(Component& c) {
   std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
+void World::adoptStaged() {
+  const auto roots = std::move(stagedRoots_);
+  stagedRoots_.clear();
+  stagedObjects_ = 0;
+  std::vector<GameObject*> stack;
+  for (GameObject* root : roots) {
+    // Pre-order, the order they were made in, so the tag lists read as after a build in one go.
+    stack.push_back(root);
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      go->staged_ = false;
+      if (auto idx = tagIndex(go->tag_)) tagged_[*idx].push_back(go);
+      auto& kids = go->transform_->children_;
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    roots_.push_back(root);
+    // Their awake and enable calls come at the end of the build scope around this adoption;
+    // without one, now.
+    if (buildDepth_ > 0) {
+      builtRoots_.push_back(root);
+    }
+  }
+  if (buildDepth_ == 0) {
+    BuildScope scope(*this);
+    for (GameObject* root : roots) builtRoots_.push_back(root);
+  }
+}
+
+void World::discardStaged() {
+  if (stagedRoots_.empty()) return;
+  const auto roots = std::move(stagedRoots_);
+  stagedRoots_.clear();
+  // They never woke, so retiring them calls nothing; it only marks them going.
+  std::vector<GameObject*> nodes;
+  for (GameObject* r : roots) retireTree(*r, nodes);
+  stagedObjects_ = 0;
+  releaseObjects(nodes);
+}
+
 void World::indexTag(GameObject& go, std::string_view oldTag) {
+  if (go.staged_) return;  // indexed when adopted
   if (auto old = tagIndex(oldTag)) eraseOne(tagged_[*old], &go);
   if (auto now = tagIndex(go.tag_)) tagged_[*now].push_back(&go);
 }

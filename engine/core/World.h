@@ -64,6 +64,25 @@ class World {
     World& world_;
   };
 
+  // Building a scene ahead of the frame that switches to it (asynchronous loads): while a
+  // StageScope is open, new root objects and everything made below them are staged. Staged
+  // objects are not roots, are found by no tag, name or path, and get no lifecycle calls, until
+  // adoptStaged() (inside a BuildScope) makes them roots of the scene, in the order they were
+  // made, with their awake and enable calls at the end of that scope; discardStaged() frees them.
+  class StageScope {
+   public:
+    explicit StageScope(World& w) : world_(w) { world_.staging_ = true; }
+    ~StageScope() { world_.staging_ = false; }
+    StageScope(const StageScope&) = delete;
+    StageScope& operator=(const StageScope&) = delete;
+
+   private:
+    World& world_;
+  };
+  void adoptStaged();
+  void discardStaged();
+  size_t stagedRootCount() const { return stagedRoots_.size(); }
+
   // --- look-ups ---
   // The first active object with this tag; nullptr if none (or if the tag is not in the list).
   GameObject* findWithTag(std::string_view tag) const;
@@ -73,7 +92,7 @@ class World {
   // Any object (active or not) by path from a root.
   GameObject* findByPath(std::string_view path) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - stagedObjects_; }  ///< staged ones not counted
   // Active components of type T in every scene object, in scene order.
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
@@ -193,6 +212,9 @@ class World {
   std::vector<ObjectId> pendingDestroy_;
   int buildDepth_ = 0;
   std::vector<Ref<GameObject>> builtRoots_;
+  bool staging_ = false;
+  std::vector<GameObject*> stagedRoots_;
+  size_t stagedObjects_ = 0;
   double fixedAccumulator_ = 0;
   uint64_t hierarchyChanges_ = 0;
   bool quitRequested_ = false;

@@ -7,14 +7,22 @@
 
 namespace quench {
 
-namespace {
+SceneBuilder::Steps::Steps(const SceneData& data, Transform* parent)
+    : data_(data), parent_(parent), built_(static_cast<size_t>(data.objectCount)) {
+  // The file's objects in pre-order, each with its parent: the order a recursive build visits.
+  std::vector<std::pair<const ObjectData*, int>> stack;
+  for (auto it = data.roots.rbegin(); it != data.roots.rend(); ++it) stack.emplace_back(&*it, -1);
+  while (!stack.empty()) {
+    auto [o, parentIndex] = stack.back();
+    stack.pop_back();
+    order_.push_back(o);
+    parentOf_.push_back(parentIndex);
+    for (auto it = o->children.rbegin(); it != o->children.rend(); ++it) stack.emplace_back(&*it, o->index);
+  }
+}
 
-struct Built {
-  GameObject* object = nullptr;
-  std::vector<Component*> slots;  ///< 0 the transform, then the listed components
-};
-
-void create(World& world, const ObjectData& o, Transform* parent, std::vector<Built>& built) {
+void SceneBuilder::Steps::create(World& world, const ObjectData& o, int parentIndex) {
+  Transform* parent = parentIndex < 0 ? parent_ : &built_[static_cast<size_t>(parentIndex)].object->transform();
   GameObject& go = world.createObject(o.name, parent);
   if (o.tag != go.tag()) go.setTag(o.tag);
   if (!o.active) go.setActive(false);
@@ -23,7 +31,7 @@ void create(World& world, const ObjectData& o, Transform* parent, std::vector<Bu
   t.setLocalPosition(o.position);
   t.setLocalRotation(o.rotation);
   t.setLocalScale(o.scale);
-  Built& b = built[static_cast<size_t>(o.index)];
+  Built& b = built_[static_cast<size_t>(o.index)];
   b.object = &go;
   b.slots.reserve(o.components.size() + 1);
   b.slots.push_back(&t);
@@ -33,14 +41,13 @@ void create(World& world, const ObjectData& o, Transform* parent, std::vector<Bu
       if (auto* behaviour = dynamic_cast<Behaviour*>(component)) behaviour->setEnabled(false);
     b.slots.push_back(component);
   }
-  for (const ObjectData& child : o.children) create(world, child, &t, built);
 }
 
-void fill(const ObjectData& o, std::vector<Built>& built) {
-  const Built& b = built[static_cast<size_t>(o.index)];
+void SceneBuilder::Steps::fill(const ObjectData& o) {
+  const Built& b = built_[static_cast<size_t>(o.index)];
   const auto resolve = [&](const RefValue& ref, const ValueOps&) -> Object* {
-    if (ref.node < 0 || ref.node >= static_cast<int>(built.size())) return nullptr;
-    const Built& target = built[static_cast<size_t>(ref.node)];
+    if (ref.node < 0 || ref.node >= static_cast<int>(built_.size())) return nullptr;
+    const Built& target = built_[static_cast<size_t>(ref.node)];
     if (ref.slot < 0) return target.object;
     return static_cast<size_t>(ref.slot) < target.slots.size() ? target.slots[static_cast<size_t>(ref.slot)] : nullptr;
   };
@@ -51,21 +58,44 @@ void fill(const ObjectData& o, std::vector<Built>& built) {
     // Once all are in, so a component re-deriving its state sees the file's whole set.
     for (const FieldData& f : fields) c.type().notifyFieldChanged(c, *f.field);
   }
-  for (const ObjectData& child : o.children) fill(child, built);
 }
 
-}  // namespace
+float SceneBuilder::Steps::run(World& world, Clock::time_point deadline) {
+  const size_t n = order_.size();
+  // The clock is read every few objects: an object takes about a microsecond to build.
+  constexpr size_t kBetweenLooks = 8;
+  size_t sinceLook = 0;
+  const auto timeUp = [&] {
+    if (++sinceLook < kBetweenLooks) return false;
+    sinceLook = 0;
+    return Clock::now() >= deadline;
+  };
+  while (created_ < n) {
+    create(world, *order_[created_], parentOf_[created_]);
+    ++created_;
+    if (timeUp()) return static_cast<float>(created_ + filled_) / static_cast<float>(2 * n);
+  }
+  // Fields last, once every object a reference may name exists.
+  while (filled_ < n) {
+    fill(*order_[filled_]);
+    ++filled_;
+    if (filled_ < n && timeUp()) return static_cast<float>(created_ + filled_) / static_cast<float>(2 * n);
+  }
+  return 1.0f;
+}
+
+std::vector<GameObject*> SceneBuilder::Steps::roots() const {
+  std::vector<GameObject*> roots;
+  roots.reserve(data_.roots.size());
+  for (const ObjectData& root : data_.roots) roots.push_back(built_[static_cast<size_t>(root.index)].object);
+  return roots;
+}
 
 std::vector<GameObject*> SceneBuilder::build(World& world, const SceneData& data, Transform* parent) {
   World::BuildScope scope(world);
-  std::vector<Built> built(static_cast<size_t>(data.objectCount));
-  for (const ObjectData& root : data.roots) create(world, root, parent, built);
-  // Fields last, once every object a reference may name exists.
-  for (const ObjectData& root : data.roots) fill(root, built);
-  std::vector<GameObject*> roots;
-  roots.reserve(data.roots.size());
-  for (const ObjectData& root : data.roots) roots.push_back(built[static_cast<size_t>(root.index)].object);
-  return roots;
+  Steps steps(data, parent);
+  steps.run(world, Steps::Clock::time_point::max());
+  return steps.roots();
 }
 
 GameObject& instantiateTemplate(World& world, const Prefab& prefab, Transform* parent) {

@@ -29,7 +29,13 @@ SceneBuild SceneLoader::prepare(const std::shared_ptr<AssetDatabase>& assets, co
   try {
     SceneParser parser(*assets);
     auto data = std::make_shared<const SceneData>(parser.parseSceneFile(file, progress));
-    return [data](World& world) { SceneBuilder::build(world, *data); };
+    SceneBuild build = [data](World& world) { SceneBuilder::build(world, *data); };
+    // For a build ahead of the switch, a slice per frame (the scene manager stages the objects).
+    auto steps = std::make_shared<SceneBuilder::Steps>(*data);
+    build.some = [data, steps](World& world, SceneBuild::Clock::time_point deadline) {
+      return steps->run(world, deadline);
+    };
+    return build;
   } catch (const DataError& e) {
     Log::error(e.message());
     return {};

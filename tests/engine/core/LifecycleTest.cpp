@@ -279,5 +279,52 @@ TEST_F(LifecycleTest, CopyRunsAwakeAfterTheWholeTreeIsBuilt) {
   EXPECT_EQ(take(), (Lines{"r(Clone).awake", "r(Clone).enable", "k.awake", "k.enable"}));
 }
 
+// A scene built ahead of its switch stays out of sight and asleep until adopted, then wakes as a
+// build does; dropped instead, it goes without a call.
+TEST_F(LifecycleTest, StagedObjectsStayHiddenAndAsleepUntilAdoptedOrDiscarded) {
+  GameObject& running = h.object("running");
+  running.setTag("Player");
+  const size_t before = h.world().objectCount();
+  const size_t rootsBefore = h.world().roots().size();
+  auto stage = [&] {
+    World::StageScope scope(h.world());
+    GameObject& a = h.object("a");
+    a.addComponent<Recorder>();
+    a.setTag("Player");
+    h.object("b", &a).addComponent<Recorder>();
+    h.object("c").addComponent<Recorder>();
+  };
+  stage();
+  h.frames(2);
+  EXPECT_TRUE(take().empty()) << "no lifecycle call while staged";
+  EXPECT_EQ(h.world().objectCount(), before);
+  EXPECT_EQ(h.world().roots().size(), rootsBefore);
+  EXPECT_EQ(h.world().find("b"), nullptr);
+  EXPECT_EQ(h.world().findByPath("/a"), nullptr);
+  EXPECT_EQ(h.world().findAllWithTag("Player"), (std::vector<GameObject*>{&running}));
+  GameObject& after = h.object("after");
+  EXPECT_EQ(h.world().findByPath("/after"), &after) << "objects made outside the scope are not staged";
+
+  h.world().adoptStaged();
+  EXPECT_EQ(take(), (Lines{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable"}));
+  EXPECT_EQ(h.world().objectCount(), before + 4);
+  ASSERT_NE(h.world().findByPath("/a/b"), nullptr);
+  EXPECT_EQ(h.world().findAllWithTag("Player").size(), 2u);
+  EXPECT_EQ(h.world().roots().back()->name(), "c") << "adopted roots follow the running ones, in order";
+  h.frames(1);
+  const Lines next = take();
+  ASSERT_GE(next.size(), 3u);
+  EXPECT_EQ(Lines(next.begin(), next.begin() + 3), (Lines{"a.start", "b.start", "c.start"}));
+
+  stage();
+  h.world().discardStaged();
+  h.frames(1);
+  for (const std::string& line : take())
+    for (const char* call : {"awake", "enable", "disable", "destroy"})
+      EXPECT_EQ(line.find(call), std::string::npos) << line;
+  EXPECT_EQ(h.world().objectCount(), before + 4);
+  EXPECT_EQ(h.world().stagedRootCount(), 0u);
+}
+
 }  // namespace
 }  // namespace quench

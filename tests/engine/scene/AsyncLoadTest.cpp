@@ -121,6 +121,68 @@ TEST_F(AsyncLoadTest, TheOldSceneKeepsUpdatingDuringTheLoad) {
   EXPECT_GT(frames, 3);
 }
 
+// With a tiny budget the build ahead takes many frames after the reading, each a small slice;
+// nothing of the new scene shows or wakes until the switch, and the result is the whole build's.
+TEST_F(AsyncLoadTest, TheNewSceneIsBuiltAheadASliceAFrameAndSwitchesInWhole) {
+  h.world().scenes().setBuildBudget(1e-9);  // the least a slice does: a few objects
+  h.frames(1);
+  const size_t objectsBefore = h.world().objectCount();
+  auto op = h.world().scenes().loadAsync("Big");
+  int buildingFrames = 0;
+  float last = 0;
+  int frames = 0;
+  while (!op->isDone() && frames++ < 100000) {
+    h.frames(1);
+    if (op->isDone()) break;
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+    if (h.world().stagedRootCount() > 0) {
+      ++buildingFrames;
+      ASSERT_TRUE(old) << "the old scene stays until the switch";
+      EXPECT_EQ(h.world().findByPath("/Row0"), nullptr) << "built ahead, not yet part of the scene";
+      EXPECT_EQ(h.world().objectCount(), objectsBefore);
+      EXPECT_GE(op->progress(), 0.45f) << "reading fills the first half of the bar";
+      EXPECT_LT(op->progress(), 0.9f);
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));  // the worker is reading
+    }
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_GT(buildingFrames, 100) << "16,000 steps (objects, then their fields) a few at a time";
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(keeper);
+  EXPECT_EQ(h.world().stagedRootCount(), 0u);
+  EXPECT_EQ(h.world().objectCount(), 2u * kRows + 1);
+  EXPECT_EQ(h.world().roots().front(), keeper.get()) << "survivors first, then the new scene in the file's order";
+  EXPECT_EQ(h.world().roots()[1]->name(), "Row0");
+  auto* row7 = h.world().findByPath("/Row7")->getComponent<DemoCounter>();
+  EXPECT_EQ(row7->display.get(), h.world().findByPath("/Row6"));
+  EXPECT_EQ(row7->step, 2);
+  EXPECT_EQ(row7->updates, 0);
+  h.frames(1);
+  EXPECT_EQ(row7->updates, 1) << "the new scene runs from the frame after the switch";
+}
+
+// A plain load asked for while the new scene is being built ahead wins, and what was built
+// ahead is freed.
+TEST_F(AsyncLoadTest, ALoadAskedForDuringTheBuildAheadDropsIt) {
+  h.world().scenes().setBuildBudget(1e-9);
+  const size_t objectsBefore = h.world().objectCount();
+  auto op = h.world().scenes().loadAsync("Big");
+  for (int frames = 0; h.world().stagedRootCount() == 0 && frames < 100000; ++frames) {
+    h.frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_GT(h.world().stagedRootCount(), 0u);
+  ASSERT_TRUE(h.world().scenes().load("Old"));
+  h.frames(1);
+  EXPECT_EQ(h.world().stagedRootCount(), 0u);
+  EXPECT_EQ(h.world().objectCount(), objectsBefore + 1) << "the old scene again, and a second keeper beside the first";
+  EXPECT_EQ(h.world().scenes().activeName(), "Old");
+  EXPECT_FALSE(op->isDone());
+  EXPECT_FALSE(h.world().scenes().isLoadingAsync());
+}
+
 // Frames an asynchronous load of `name` takes, with the progress seen at the end of each.
 struct StepwiseLoad {
   int frames = 0;
