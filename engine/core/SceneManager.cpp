@@ -33,6 +33,7 @@ struct SceneManager::AsyncLoad {
   size_t stepsShown = 0;
   bool stepwise = false;
   bool staged = false;  ///< some of its objects are built ahead, staged in the world
+  bool built = false;   ///< every object is built ahead; the switch comes in the next frame
 };
 
 namespace {
@@ -45,6 +46,7 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
   if (async_ && async_->worker.joinable()) async_->worker.join();
+  if (disposer_.joinable()) disposer_.join();
 }
 
 void SceneManager::cancelAsync() {
@@ -157,7 +159,7 @@ void SceneManager::updateAsync() {
       finishAsync(true);
       return;
     }
-    if (ahead && a.shared->result.some) {
+    if (ahead && a.shared->result.some && !a.built) {
       const auto deadline = SceneBuild::Clock::now() + std::chrono::duration_cast<SceneBuild::Clock::duration>(
                                                           std::chrono::duration<double>(buildBudget_));
       float built = 0;
@@ -166,10 +168,11 @@ void SceneManager::updateAsync() {
         a.staged = true;
         built = a.shared->result.some(world_, deadline);
       }
-      if (built < 1) {
-        a.op->progress_ = 0.9f * std::clamp(readShare + (1 - readShare) * built, 0.0f, 0.999f);
-        return;
-      }
+      a.op->progress_ = 0.9f * std::clamp(readShare + (1 - readShare) * built, 0.0f, 0.999f);
+      // The switch has work of its own (the old scene goes, the new one wakes): it gets a frame
+      // of its own, not the end of a full slice.
+      a.built = built >= 1;
+      return;
     }
     a.ready = true;
   }
@@ -218,7 +221,14 @@ bool SceneManager::applyPending() {
     }
   }
   for (auto& [type, s] : world_.systems_) s->sceneLoaded(world_);
+  const bool readOnWorker = fromAsync && !async_->stepwise;
   if (fromAsync) finishAsync(false);
+  if (readOnWorker) {
+    // What the scene was built from is no longer needed; freeing tens of thousands of read
+    // objects would otherwise add to the switching frame.
+    if (disposer_.joinable()) disposer_.join();
+    disposer_ = std::thread([spent = std::move(build)]() mutable { spent = SceneBuild{}; });
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -107,7 +108,8 @@ class SceneManager {
   // Outside deterministic loads, a data scene read on the worker is then built on the main
   // thread a slice per frame, each slice stopping once this much time (s) has gone, so no frame
   // of the loading screen stalls; the switch itself (the old scene's removal, the new objects'
-  // awake and enable calls) still happens in one frame. 0 builds it whole in the switching frame.
+  // awake and enable calls) still happens in one frame, the one after the last slice. 0 builds
+  // it whole in the switching frame.
   void setBuildBudget(double seconds) { buildBudget_ = seconds; }
   double buildBudget() const { return buildBudget_; }
 
@@ -139,7 +141,9 @@ class SceneManager {
   std::optional<int> pending_;
   std::unique_ptr<AsyncLoad> async_;
   bool deterministic_ = false;
-  double buildBudget_ = 0.002;
+  double buildBudget_ = 0.001;
+  // Frees what a finished load read (it can be large) away from the main thread.
+  std::thread disposer_;
 };
 
 }  // namespace quench

@@ -89,6 +89,9 @@ class Collider : public Behaviour {
   // The step (plus one) in which this collider's own object last moved, so the bodies touching
   // it are woken in one pass over the contacts rather than one pass per moving collider.
   uint64_t movedInStep_ = 0;
+  // Entries of the physics world's contact list this collider is in, so one that touches
+  // nothing leaves without a look through every contact.
+  uint32_t contactCount_ = 0;
 };
 
 }  // namespace quench

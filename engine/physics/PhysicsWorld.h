@@ -135,6 +135,8 @@ class PhysicsWorld : public Subsystem {
   void wakeTouchingMoved();
   // Exit callbacks for every contact of `c`, now (a side is going away).
   void endContactsOf(const Collider& c);
+  // Its two sides are no longer in `contact` (it is leaving the contact list).
+  static void forgetContact(const Contact& contact);
   // Bullet's frame of a body (centre of mass, principal axes) in its object's frame.
   static btTransform comOf(const Rigidbody& b);
   // Bullet's hook for each new contact point: mixes the two colliders' materials.

@@ -120,6 +120,8 @@ void PhysicsWorld::collectContacts() {
       fresh.b = f.b;
       fresh.trigger = f.a->isTrigger || f.b->isTrigger;
       it = contacts_.emplace(key, std::move(fresh)).first;
+      ++f.a->contactCount_;
+      ++f.b->contactCount_;
       kind = 0;
     } else if (it->second.seenStep == stepCount_) {
       // The same pair seen in a second manifold this step (a body's two children against one
@@ -139,6 +141,7 @@ void PhysicsWorld::collectContacts() {
   std::vector<std::pair<PairKey, Contact>> ended;
   for (auto it = contacts_.begin(); it != contacts_.end();) {
     if (it->second.seenStep != stepCount_) {
+      forgetContact(it->second);
       ended.emplace_back(it->first, std::move(it->second));
       it = contacts_.erase(it);
     } else {
@@ -152,8 +155,19 @@ void PhysicsWorld::collectContacts() {
     // An earlier callback may have ended this pair (a side disabled or deactivated).
     auto it = contacts_.find(e.key);
     if (it == contacts_.end()) continue;
-    Contact copy = it->second;
-    deliver(copy, e.kind);
+    // A copy, since a callback may end the pair; trigger callbacks take no points, so theirs
+    // leaves the points out.
+    const Contact& live = it->second;
+    if (live.trigger) {
+      Contact sides;
+      sides.a = live.a;
+      sides.b = live.b;
+      sides.trigger = true;
+      deliver(sides, e.kind);
+    } else {
+      Contact copy = live;
+      deliver(copy, e.kind);
+    }
   }
   for (auto& [key, contact] : ended) deliver(contact, 2);
 }
@@ -223,11 +237,18 @@ void PhysicsWorld::deliver(const Contact& contact, int kind) {
   if ((b = contact.b.get()) && (a = contact.a.get())) tell(*b, *a, false);
 }
 
+void PhysicsWorld::forgetContact(const Contact& contact) {
+  if (Collider* a = contact.a.get()) --a->contactCount_;
+  if (Collider* b = contact.b.get()) --b->contactCount_;
+}
+
 void PhysicsWorld::endContactsOf(const Collider& c) {
+  if (c.contactCount_ == 0) return;
   const uint64_t key = keyOf(c);
   std::vector<std::pair<PairKey, Contact>> ended;
   for (auto it = contacts_.begin(); it != contacts_.end();) {
     if (it->first.a == key || it->first.b == key) {
+      forgetContact(it->second);
       ended.emplace_back(it->first, std::move(it->second));
       it = contacts_.erase(it);
     } else {

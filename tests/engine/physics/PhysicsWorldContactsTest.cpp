@@ -217,6 +217,30 @@ TEST_F(ContactTest, ReenabledColliderEntersAgain) {
   EXPECT_EQ(z.triggerExit, 1);
 }
 
+// A pair that ended on its own, then met again, still ends when a side is disabled: what the
+// world remembers of each collider's pairs follows every way a pair starts and ends.
+TEST_F(ContactTest, APairThatEndedAndMetAgainStillExitsWhenASideGoes) {
+  BoxCollider& zone = box("zone", {0, 0, 0}, {3, 3, 3});
+  zone.isTrigger = true;
+  Tally& z = listen(zone.gameObject());
+  SphereCollider& ball = sphere("ball", {0, 0, 0});
+  body(ball, 1, false);
+  steps(3);
+  ball.transform().setPosition({10, 0, 0});
+  steps(3);
+  ASSERT_EQ(z.triggerExit, 1);
+  ball.transform().setPosition({0, 0, 0});
+  steps(3);
+  ASSERT_EQ(z.triggerEnter, 2);
+  ball.setEnabled(false);
+  steps(1);
+  EXPECT_EQ(z.triggerExit, 2);
+  zone.setEnabled(false);
+  ball.setEnabled(true);
+  steps(3);
+  EXPECT_EQ(z.triggerEnter, 2) << "a disabled trigger meets nothing";
+}
+
 TEST_F(ContactTest, FallingBallCollidesWithTheFloorOnceAndBothSidesHearIt) {
   Tally& fl = listen(floor().gameObject());
   SphereCollider& ball = sphere("ball", {0, 1, 0});
