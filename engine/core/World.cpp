@@ -187,39 +187,53 @@ void World::refreshActivation(GameObject& root) {
   bool want = root.activeSelf_ && parentActive && !root.destroying_;
   if (want == root.activeInHierarchy_) return;
 
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&root};
+  // Whether a node flips depends on its own flags alone, so each is set as the walk reaches it.
+  // The walk runs no callbacks, so one stack per thread serves every call (a scene switch makes
+  // thousands, one per root).
+  thread_local std::vector<GameObject*> stack;
+  stack.clear();
+  stack.push_back(&root);
+  std::vector<Ref<GameObject>> refs;
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     bool flips = want ? (go->activeSelf_ && !go->activeInHierarchy_) : go->activeInHierarchy_;
     if (!flips) continue;
-    changed.push_back(go);
-    auto& kids = go->transform_->children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
-  std::vector<Ref<GameObject>> refs;
-  refs.reserve(changed.size());
-  for (GameObject* go : changed) {
     go->activeInHierarchy_ = want;
     refs.emplace_back(go);
+    auto& kids = go->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   for (auto& r : refs) {
     GameObject* go = r.get();
     if (!go) continue;
     if (!want) {
       for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopAll(*b);
+        if (c->type().isBehaviour) scheduler_.stopAll(static_cast<Behaviour&>(*c));
     }
     syncComponents(*go);
   }
 }
 
 void World::syncComponents(GameObject& go) {
-  std::vector<Ref<Behaviour>> behaviours;
-  for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-  for (auto& r : behaviours)
+  // Gathered first: a callback may add or remove components. Most objects have a few
+  // behaviours, which fit on the stack.
+  constexpr size_t kOnStack = 8;
+  Ref<Behaviour> first[kOnStack];
+  std::vector<Ref<Behaviour>> rest;
+  size_t n = 0;
+  for (auto& c : go.components_) {
+    if (!c->type().isBehaviour) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (n < kOnStack) {
+      first[n++] = b;
+    } else {
+      rest.emplace_back(b);
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = first[i].get()) syncBehaviour(*b);
+  for (auto& r : rest)
     if (Behaviour* b = r.get()) syncBehaviour(*b);
 }
 
