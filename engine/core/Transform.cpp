@@ -30,7 +30,12 @@ void Transform::markWorldDirty() {
     ++worldChangeCount_;
     return;
   }
-  std::vector<Transform*> stack{this};
+  ++worldChangeCount_;
+  worldDirty_ = true;
+  if (children_.empty()) return;  // most moved objects are leaves
+  // The walk calls nothing, so one stack per thread serves every call.
+  thread_local std::vector<Transform*> stack;
+  stack.assign(children_.begin(), children_.end());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
