@@ -42,8 +42,10 @@ void installEngineSystems(World& world, bool openAudioDevice) {
     audio.openDevice = openAudioDevice;
     world.addSystem<AudioSystem>(audio);
   }
-  if (!world.findSystem<UiSystem>()) world.addSystem<UiSystem>();
+  // The legacy screen texts and pictures lie under the canvases (a dialog or the loading
+  // screen covers the HUD's heat number); the behaviours' GUI pass draws over both.
   if (!world.findSystem<GuiSystem>()) world.addSystem<GuiSystem>();
+  if (!world.findSystem<UiSystem>()) world.addSystem<UiSystem>();
   // A shown ad covers everything, so it draws last.
   if (!world.findSystem<adnet::AdOverlay>()) world.addSystem<adnet::AdOverlay>();
 }

@@ -771,7 +771,9 @@ def scene():
     ]
     map_camera, map_view = minimap()
     objects.append(map_camera)
-    next(o for o in objects if o["name"] == "Canvas")["children"].append(map_view)
+    # The map is part of the HUD: the dialogs, the fade and the loading screen cover it.
+    hud_children = next(o for o in objects if o["name"] == "Canvas")["children"]
+    hud_children.insert(next(i for i, c in enumerate(hud_children) if c["name"] == "Transition"), map_view)
     return {"type": "scene", "name": "GamePlay", "objects": objects}
 
 

@@ -10,9 +10,10 @@ namespace quench {
 class Behaviour;
 
 // Runs the immediate-mode GUI pass: at its render it resets the Gui for the pass and draws the
-// legacy screen pictures and texts (GuiTexture, GuiText, lowest position z first); the
-// behaviours' onGUI calls follow, drawn over them. Draws through the painter of the world's
-// Screen; add it after the UiSystem so the pass draws over the canvases.
+// legacy screen pictures and texts (GuiTexture, GuiText, lowest position z first). The
+// behaviours' onGUI calls come after every system's render, so they draw over the canvases
+// whatever the order; the legacy elements draw under them when this system is added before the
+// UiSystem, as the game does. Draws through the painter of the world's Screen.
 class GuiSystem final : public Subsystem {
  public:
   Gui& gui() { return gui_; }

@@ -11,8 +11,9 @@ namespace quench {
 class Canvas;
 
 // Draws the enabled canvases, through the painter of the world's Screen (engine/gui), and
-// runs their event system. Add it to the world before the GuiSystem (the GUI pass draws over
-// the UI) and after the renderer (the UI draws over the scene). Without a
+// runs their event system. Add it to the world after the renderer (the UI draws over the
+// scene) and after the GuiSystem (the canvases cover the legacy screen texts; the GUI pass's
+// onGUI calls draw over the canvases either way). Without a
 // painter nothing is drawn, and without a Screen the screen is 1280x720, but layout, hit
 // tests and taps work the same, which is how headless runs and tests use it.
 class UiSystem final : public Subsystem {

@@ -6,7 +6,13 @@
 #include <optional>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/gui/GuiText.h"
+#include "engine/render/RecordingPainter.h"
+#include "engine/screen/Screen.h"
 #include "engine/shell/LaunchOptions.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "tests/support/Harness.h"
 #include <nlohmann/json.hpp>
 
 namespace quench::game {
@@ -46,6 +52,25 @@ TEST(GameSetupTest, TheMissionSceneCarriesOneTextureForEachRobotSkin) {
   };
   for (const auto& root : scene["objects"]) walk(root);
   EXPECT_EQ(found, kRobotSkins);
+}
+
+// The mission's loading screen and dialogs are canvases: they must cover the HUD's legacy
+// heat number, which the engine draws in its GUI system.
+TEST(GameSetupTest, CanvasesCoverTheLegacyScreenTexts) {
+  testing::Harness h;
+  RecordingPainter painter;
+  h.world().addSystem<Screen>().setPainter(&painter);
+  installEngineSystems(h.world(), false);
+  h.object("Heat").addComponent<GuiText>().text = "100";
+  GameObject& canvas = h.object("Canvas");
+  canvas.addComponent<Canvas>();
+  h.object("LoadingScreen", &canvas).addComponent<RectTransform>();
+  canvas.transform().child(0)->gameObject().addComponent<Image>();
+  h.frames(1);
+  const auto& calls = painter.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].text, "100");
+  EXPECT_EQ(calls[1].kind, RecordingPainter::Kind::Image) << "the canvas is drawn over the text";
 }
 
 }  // namespace

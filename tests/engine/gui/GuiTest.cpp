@@ -46,8 +46,9 @@ class GuiTest : public ::testing::Test {
   Harness h;
   RecordingPainter painter;
   Screen& screen = h.world().addSystem<Screen>();
-  UiSystem& ui = h.world().addSystem<UiSystem>();
+  // In the game's order: the legacy screen elements under the canvases.
   GuiSystem& guiSystem = h.world().addSystem<GuiSystem>();
+  UiSystem& ui = h.world().addSystem<UiSystem>();
   AssetRef<Texture> texture = std::make_shared<Texture>();
 };
 
@@ -71,6 +72,21 @@ TEST_F(GuiTest, ThePassDrawsOverTheCanvasesWithTheCurrentColour) {
   EXPECT_EQ(calls[2].text, "Health 100");
   EXPECT_EQ(calls[2].color, Color(1, 0, 0, 1)) << "white text tinted by the colour set before it";
   EXPECT_EQ(frame()[1].color, Color(1, 1, 1, 0.5f)) << "the colour is reset at each pass";
+}
+
+TEST_F(GuiTest, LegacyScreenTextsLieUnderTheCanvasesAndThePassDrawsOverBoth) {
+  // A loading screen or dialog on a canvas must cover the HUD's legacy texts.
+  h.object("Heat").addComponent<GuiText>().text = "100";
+  GameObject& canvas = h.object("Canvas");
+  canvas.addComponent<Canvas>();
+  h.object("Cover", &canvas).addComponent<RectTransform>();
+  canvas.transform().child(0)->gameObject().addComponent<Image>();
+  drawer([](Gui& gui) { gui.label({0, 0, 100, 20}, "over"); });
+  auto calls = frame();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].text, "100") << "the legacy text first";
+  EXPECT_EQ(calls[1].kind, RecordingPainter::Kind::Image) << "the canvas over it";
+  EXPECT_EQ(calls[2].text, "over") << "the GUI pass over both";
 }
 
 TEST_F(GuiTest, ASkinSetInThePassHoldsForWhatIsDrawnAfterItInThatPass) {
