@@ -385,8 +385,8 @@ def cell(name, x, front=CELL_FRONT, back=-14.5, width=6.0):
     kids = [box("WallL", [x - width / 2, 1.6, z], [0.4, 3.2, depth], "#9a9d96"),
             box("WallR", [x + width / 2, 1.6, z], [0.4, 3.2, depth], "#9a9d96"),
             shape("Floor", "Cube", [x, 0.04, z], [width, 0.08, depth], color="#6c6f68"),
-            box("Cot", [x, 0.25, back + 0.9], [2.4, 0.5, 1.1], "#7e5a3a"),
-            shape("Blanket", "Cube", [x + 0.5, 0.52, back + 0.9], [1.3, 0.06, 1.12], color="#5d6d7e"),
+            box("Cot", [x - width / 2 + 0.8, 0.25, z - 0.5], [1.1, 0.5, 2.4], "#7e5a3a"),
+            shape("Blanket", "Cube", [x - width / 2 + 0.8, 0.52, z - 1.0], [1.12, 0.06, 1.3], color="#5d6d7e"),
             obj("Lamp", position=[x, 3.0, z], components=[comp("Light", type="Point", color="#ffe2a8",
                                                                intensity=1.2, range=7)])]
     for s in (-1, 1):
@@ -412,8 +412,10 @@ def cell_door(path, x, warden):
 
 
 def fake_prisoner(x):
-    """The player's robot as he waits in the cell, sitting on his cot: the guard comes to him
-    (he carries the player's tag until the player takes over), and "up" stands him up."""
+    """The player's robot as he waits in the cell, sitting on the cot along the cell's left wall.
+    He carries the player's tag until the take-over, so the warden comes to him and stops
+    beside the cot, clear of the spot where the robot takes over and its camera behind it;
+    "up" stands him up."""
     import player_model
     anim = comp("Animator", applyRootMotion=False, defaultState="Sit",
                 parameters=[{"name": "up", "type": "trigger", "default": 0}],
@@ -421,7 +423,7 @@ def fake_prisoner(x):
                         {"name": "GetUp", "motion": "clip", "clip": "animations/prison/RobotGetUp.json"}],
                 transitions=[{"from": "Sit", "to": "GetUp", "exitTime": -1,
                               "conditions": [{"parameter": "up", "mode": "trigger"}]}])
-    return obj("FakePrisoner", tag="Player", position=[x, 0, -14.5 + 0.95], components=[anim],
+    return obj("FakePrisoner", tag="Player", position=[x - 3 + 0.65, 0, -12.0], rotation=[0, 90, 0], components=[anim],
                children=[obj("Model", children=player_model.parts())])
 
 
@@ -567,7 +569,7 @@ BUILDERS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5, 6: level6, 7:
 
 # Where the player starts in each level, local to its district, and which way it faces.
 SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 4: ([0, 0.05, -40], 0),
-          5: ([0, 0.05, 20], 180), 6: ([0, 0.05, -45], 0), 7: ([CELL_X, 0.05, -10.0], 0), 8: ([0, 0.05, -8], 0),
+          5: ([0, 0.05, 20], 180), 6: ([0, 0.05, -45], 0), 7: ([CELL_X + 1.2, 0.05, -10.0], 0), 8: ([0, 0.05, -8], 0),
           9: ([0, 0.05, -30], 0), 10: ([0, 0.05, -45], 0)}
 
 
