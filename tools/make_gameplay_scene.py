@@ -114,7 +114,7 @@ def hud():
         *health_hud(),
         # A canvas of its own, so the prison's take-over can hide the touch controls alone.
         obj("RobotControls", tag="PlayerUI", components=[rect((0, 0), (1, 1)), comp("Canvas"), weapon_hud()],
-            children=controls),
+            children=controls + [heat_caption()]),
         obj("CarControls", components=[rect((0, 0), (1, 1))], children=car_controls, active=False),
         button("PauseButton", rect((1, 1), (1, 1), (-60, -50), (90, 70)), "II", "#34495ecc",
                click=(HUD, "UIScript", "Btn_Paused")),
@@ -389,8 +389,18 @@ def health_hud():
         obj("HealthBar", components=[comp("PlayerHealthBar", health="/Player", fill="/Canvas/HealthFill",
                                           value="/Canvas/HealthValue", hitFlash="/Canvas/HitFlash",
                                           flashAlpha=0.2, flashTime=0.25)]),
-        label("HeatCaption", rect((0, 1), (0, 1), (60, -122), (100, 26)), "HEAT", 18, "#ffb347"),
     ]
+
+
+HEAT_POINT = (0.082, 1 - 122 / 720)  # where Health's number starts, in fractions of the screen
+
+
+def heat_caption():
+    """The number's caption. Among the robot's own controls, so it goes with them in the vehicle
+    form and in the prison cell; anchored at the number's own point of the screen (a legacy
+    text is placed in fractions, not in canvas units), so the two meet at every screen size."""
+    return label("HeatCaption", rect(HEAT_POINT, HEAT_POINT, (-8, 0), (100, 26), pivot=(1, 0.5)), "HEAT", 18,
+                 "#ffb347", align="MiddleRight")
 
 
 CAR = "/PlayerCar"
@@ -413,7 +423,7 @@ def vehicle_pedals():
 
 def heat_text():
     """Health's number: a screen text of its own, beside its caption on the HUD."""
-    return obj("FireShield", position=[0.082, 1 - 122 / 720, 1], components=[
+    return obj("FireShield", position=[*HEAT_POINT, 1], components=[
         comp("GuiText", text="100", fontSize=18, color="#ffb347", anchor="MiddleLeft")])
 
 
