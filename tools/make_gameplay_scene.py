@@ -317,7 +317,7 @@ def spawn_points():
 def player():
     camera = obj("PlayerCamera", position=[0, 1.6, -3.0], components=[
         comp("AudioListener"),
-        comp("ThirdPersonCamera", target="/Player", distance=3.0, height=1.6, shoulder=0.9, startPitch=4, minPitch=-30,
+        comp("ThirdPersonCamera", target="/Player", distance=3.4, height=1.7, shoulder=1.05, startPitch=5, minPitch=-30,
              maxPitch=60),
         *camera_scope_components(),
     ], children=[

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -54,6 +55,10 @@ class PhysicsWorld : public Subsystem {
   // The closest collider a sphere of `radius` meets when swept along the ray. The hit point is on
   // the collider's surface; `distance` is how far the sphere's centre travelled.
   std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                       bool hitTriggers = false) const;
+  // The same, passing through every collider `skip` says yes to (a camera's own character, say).
+  std::optional<RaycastHit> sphereCastSkipping(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                       const std::function<bool(const Collider&)>& skip,
                                        bool hitTriggers = false) const;
   // Every enabled collider overlapping the sphere, triggers included, each once.
   std::vector<Collider*> overlapSphere(Vector3 centre, float radius, bool hitTriggers = true) const;

@@ -68,14 +68,23 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-  ClosestSweep(const btVector3& from, const btVector3& to, bool triggers)
-      : ClosestConvexResultCallback(from, to), hitTriggers(triggers) {}
+  ClosestSweep(const PhysicsWorld& pw, const btVector3& from, const btVector3& to, bool triggers,
+               const std::function<bool(const Collider&)>* skip)
+      : ClosestConvexResultCallback(from, to), world(pw), hitTriggers(triggers), skip(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, hitTriggers); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (skip && *skip) {
+      // A skipped collider is not a hit, and must not shorten the sweep for what lies beyond it.
+      const Collider* c = world.colliderOf(r.m_hitCollisionObject, child);
+      if (c && (*skip)(*c)) return m_closestHitFraction;
+    }
+    childIndex = child;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
+  const PhysicsWorld& world;
   bool hitTriggers;
+  const std::function<bool(const Collider&)>* skip;
   int childIndex = -1;
 };
 
@@ -155,6 +164,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                                    bool hitTriggers) const {
+  return sphereCastSkipping(origin, radius, direction, maxDistance, {}, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCastSkipping(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   const std::function<bool(const Collider&)>& skip,
+                                                   bool hitTriggers) const {
   const float len = direction.length();
   if (len < kEpsilon || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
   const Vector3 dir = direction / len;
@@ -162,7 +177,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius,
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), bt(origin));
   const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * reach));
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), hitTriggers);
+  ClosestSweep cb(*this, from.getOrigin(), to.getOrigin(), hitTriggers, &skip);
   dynamics_->convexSweepTest(&sphere, from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   RaycastHit h = makeHit(*this, cb.m_hitCollisionObject, cb.childIndex, fromBt(cb.m_hitPointWorld),

@@ -211,12 +211,19 @@ void Autoplayer::play(World& w) {
   const Vector3 me = player->transform().position();
   Vector3 flat = target.aimPoint - me;
   flat.y = 0;
-  const float distance = flat.length();
+  // A fire is as near as the edge of what burns: a long building's centre can be further off
+  // than the hose reaches while its end is already under the robot's feet.
+  const float distance = isFire ? flatDistanceTo(*target.transform, me) : flat.length();
   const bool aimed = lookAt(w, *camera, target.aimPoint);
   const float range = isFire ? hoseRange : isEnemy ? engageRange : 0.3f;
   const bool visible = target.goal == Goal::Place || canSee(w, *camera, target);
 
-  if (distance > range || !visible) {
+  if (isFire && distance < fireClearance) {
+    // Standing in the flames burns: back out, spraying as it goes.
+    Vector3 away = me - target.aimPoint;
+    away.y = 0;
+    walkToward(w, player->transform(), *camera, me + away.normalized() * 6.0f);
+  } else if (distance > range || !visible) {
     walkToward(w, player->transform(), *camera, target.aimPoint);
   } else if (isEnemy && distance < keepAway) {
     // Inside the robots' reach: step back while shooting, as they walk slower than the player.
@@ -459,6 +466,18 @@ void Autoplayer::walkToward(World& w, const Transform& player, const Camera& cam
 void Autoplayer::stopWalking(World& world) {
   setAxis(world, "Horizontal", 0);
   setAxis(world, "Vertical", 0);
+}
+
+float Autoplayer::flatDistanceTo(const Transform& target, const Vector3& from) {
+  const Collider* shape = target.gameObject().getComponent<Collider>();
+  Vector3 nearest = target.position();
+  if (shape) {
+    const Bounds b = shape->bounds();
+    nearest = {std::clamp(from.x, b.min.x, b.max.x), from.y, std::clamp(from.z, b.min.z, b.max.z)};
+  }
+  Vector3 off = nearest - from;
+  off.y = 0;
+  return off.length();
 }
 
 bool Autoplayer::canSee(const World& world, const Camera& camera, const Target& target) const {

@@ -32,7 +32,8 @@ class Autoplayer {
   float driveFrom = 70;       ///< (m) a target this far off is driven to, where the vehicle serves
   float getOutAt = 32;        ///< (m) it leaves the vehicle this close to the target
   float keepAway = 17;        ///< (m) it backs off from an enemy closer than this (their guns' reach)
-  float hoseRange = 6;        ///< (m) how close it walks to the fire before it sprays
+  float hoseRange = 6;        ///< (m) how close it walks to the fire's edge before it sprays
+  float fireClearance = 2.5f;  ///< (m) nearer the fire's edge than this it backs out (the flames burn)
   float aimTolerance = 2.5f;  ///< (degrees) of aim error under which it pulls the trigger
   float turnGain = 0.25f;     ///< pointer motion fed per degree of aim error
   float tapInterval = 0.2f;   ///< (s) between taps on the fire control
@@ -62,6 +63,9 @@ class Autoplayer {
   std::string missionSummary(const World& world) const;
   void setActivity(const std::string& activity, const std::string& detail);
   bool chooseTarget(const World& world, const Vector3& from, Target& out) const;
+  // (m) on the ground from `from` to the nearest point of `target`'s collider (its position when
+  // it has none).
+  static float flatDistanceTo(const Transform& target, const Vector3& from);
   // Feeds the pointer motion that turns the camera toward `point`; true when it looks there.
   bool lookAt(World& world, const Camera& camera, const Vector3& point);
   // Feeds the stick toward `destination` along the navigation mesh.

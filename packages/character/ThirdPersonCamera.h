@@ -6,10 +6,15 @@
 namespace quench::character {
 
 // The player's camera: it orbits a pivot above its target at `distance`, turned by the pointer
-// ("Mouse X" yaw, "Mouse Y" pitch, pitch kept within minPitch..maxPitch), and looks at the
-// pivot's height along its own forward. While aiming it eases in to `aimDistance` and over
-// the right shoulder. A ray cast from the pivot keeps it in front of walls, ignoring the
-// target's own colliders and triggers. Runs after the frame's movement (late update).
+// ("Mouse X" yaw, "Mouse Y" pitch, pitch kept within minPitch..maxPitch), and looks along its
+// own forward from `shoulder` to the right of the pivot, so the target stands to the left of
+// the middle of the view. While aiming it eases in to `aimDistance` and `aimShoulder`.
+// Its arm is solid: a sphere of `probeRadius` swept from the pivot out to the shoulder, and from
+// there back to the wanted place, through everything but the target's own colliders and
+// triggers, stops it `wallMargin` short of a wall. It pulls in at once (never a frame inside a
+// wall) and lets out again gradually (`returnSpeed`). Squeezed closer than `headClearance` to
+// the pivot, it rises over the target's head rather than sitting inside it.
+// Runs after the frame's movement (late update).
 class ThirdPersonCamera : public Behaviour {
  public:
   // What the camera follows; empty: the object tagged "Player".
@@ -25,8 +30,10 @@ class ThirdPersonCamera : public Behaviour {
   float startPitch = 15;       ///< (degrees) the pitch the camera starts at; positive looks down
   float minPitch = -30;        ///< (degrees) lowest look: negative looks up from below
   float maxPitch = 65;         ///< (degrees) highest: positive looks down from above
-  float wallMargin = 0.25f;    ///< (m) kept between the camera and a wall it backs into
-  float minDistance = 0.3f;    ///< (m) the closest a wall may push the camera to the pivot
+  float probeRadius = 0.2f;    ///< (m) of the sphere swept along the arm
+  float wallMargin = 0.1f;     ///< (m) kept between that sphere and a wall it backs into
+  float returnSpeed = 3;       ///< (1/s) letting out: each second closes all but e^-returnSpeed of the gap
+  float headClearance = 0.8f;  ///< (m) the closest the camera comes to the pivot before it rises
 
   void setAiming(bool aiming) { aiming_ = aiming; }
   bool isAiming() const { return aiming_; }
@@ -34,10 +41,12 @@ class ThirdPersonCamera : public Behaviour {
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }
   void setAngles(float yawDegrees, float pitchDegrees);
-  // (m) from the pivot after the wall test of the latest frame.
+  // (m) of the arm behind the shoulder in the latest frame, after walls and easing.
   float currentDistance() const { return currentDistance_; }
-  // True when a wall shortened the latest frame's distance.
+  // True when a wall shortened the latest frame's arm.
   bool blockedByWall() const { return blocked_; }
+  // (m) the latest frame raised the camera to keep it out of the target's head.
+  float headLift() const { return lift_; }
   // Puts the camera where it belongs now, without waiting for the next late update.
   void snap();
 
@@ -46,13 +55,22 @@ class ThirdPersonCamera : public Behaviour {
 
  private:
   Transform* followed() const;
-  void place(float blend);
+  // `dt` < 0 places at once, without letting the arm out gradually.
+  void place(float blend, float dt);
+  // (m) how far a probe sphere from `from` travels along unit `dir`, up to `length`, before it
+  // comes `wallMargin` short of something solid that is not the target's.
+  float freeReach(const Transform& target, Vector3 from, Vector3 dir, float length) const;
 
   bool aiming_ = false;
   float yaw_ = 0;
   float pitch_ = 15;
   float blend_ = 0;  ///< 0 the normal framing .. 1 the aiming one
+  // Shares (0..1) of the wanted shoulder offset and arm in use: kept as shares so that aiming
+  // in and out moves the camera at the blend's pace, and only a wall's pull is eased out.
+  float sideShare_ = 1;
+  float armShare_ = 1;
   float currentDistance_ = 0;
+  float lift_ = 0;
   bool blocked_ = false;
 };
 

@@ -215,6 +215,17 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
   EXPECT_FALSE(physics.sphereCast({1.2f, 0, 0}, 0.5f, {0, 0, 1}, 100));
 }
 
+TEST_F(QueryTest, SphereCastPassesThroughWhatItIsToldToSkip) {
+  BoxCollider& near = box("near", {0, 0, 3});
+  BoxCollider& far = box("far", {0, 0, 8});
+  auto hit = physics.sphereCastSkipping({0, 0, 0}, 0.5f, {0, 0, 1}, 100,
+                                [&](const Collider& c) { return &c == &near; });
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &far) << "the skipped box neither stops the sphere nor shortens its sweep";
+  EXPECT_NEAR(hit->distance, 7.0f, 1e-2f);
+  EXPECT_FALSE(physics.sphereCastSkipping({0, 0, 0}, 0.5f, {0, 0, 1}, 100, [](const Collider&) { return true; }));
+}
+
 TEST_F(QueryTest, WorldWithoutPhysicsLogsWhatToDo) {
   testing::Harness bare;
   GameObject& go = bare.object("crate");
