@@ -382,7 +382,7 @@ def scene():
             comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=300, clearFlags="Skybox"),
             comp("AudioListener"),
             comp("TransformingRobotCameraScript", target="/TransformingRobot/CameraTarget", turnSpeed=2.5,
-                 speed=4)]),
+                 speed=4, pivot="/TransformingRobot", pivotHeight=1.2)]),
         # A flare fired as the demo opens: bright for a moment, then out for good.
         obj("Flare", position=[3, 3, 6], components=[
             comp("Light", type="Point", color="#ff7b29", intensity=4, range=0),

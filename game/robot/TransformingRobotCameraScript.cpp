@@ -1,7 +1,12 @@
 #include "game/robot/TransformingRobotCameraScript.h"
 
+#include <algorithm>
+
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace quench::game {
 
@@ -9,6 +14,33 @@ QUENCH_COMPONENT(TransformingRobotCameraScript) {
   type.field("target", &TransformingRobotCameraScript::target);
   type.field("turnSpeed", &TransformingRobotCameraScript::turnSpeed).unit("1/s");
   type.field("speed", &TransformingRobotCameraScript::speed).unit("1/s");
+  type.field("pivot", &TransformingRobotCameraScript::pivot);
+  type.field("pivotHeight", &TransformingRobotCameraScript::pivotHeight).unit("m");
+  type.field("probeRadius", &TransformingRobotCameraScript::probeRadius).unit("m");
+  type.field("wallMargin", &TransformingRobotCameraScript::wallMargin).unit("m");
+}
+
+namespace {
+
+bool belongsTo(const Collider& c, const Transform& root) {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+Vector3 TransformingRobotCameraScript::clearOfWalls(const Transform& p, Vector3 to, bool& blocked) const {
+  const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
+  const Vector3 from = p.position() + Vector3::up() * pivotHeight;
+  const Vector3 arm = to - from;
+  const float length = arm.length();
+  if (!physics || length <= kEpsilon) return to;
+  const auto hit = physics->sphereCastSkipping(from, std::max(probeRadius, 0.01f), arm / length, length,
+                                               [&p](const Collider& c) { return belongsTo(c, p); });
+  if (!hit) return to;
+  blocked = true;
+  return from + arm * (std::clamp(hit->distance - wallMargin, 0.0f, length) / length);
 }
 
 void TransformingRobotCameraScript::fixedUpdate() {
@@ -16,7 +48,18 @@ void TransformingRobotCameraScript::fixedUpdate() {
   if (!t) return;
   const float dt = world().time().deltaTime;
   Transform& self = transform();
-  self.setPosition(Vector3::lerp(self.position(), t->transform().position(), dt * speed));
+  Vector3 goal = t->transform().position();
+  Vector3 at = self.position();
+  blocked_ = false;
+  if (const Transform* p = pivot.get()) {
+    goal = clearOfWalls(*p, goal, blocked_);
+    // A wall between the robot and the camera as it stands: in front of the wall now, not
+    // eased through it.
+    bool behind = false;
+    at = clearOfWalls(*p, at, behind);
+    blocked_ = blocked_ || behind;
+  }
+  self.setPosition(Vector3::lerp(at, goal, dt * speed));
   self.setRotation(Quaternion::lerp(self.rotation(), t->transform().rotation(), dt * turnSpeed));
 }
 
