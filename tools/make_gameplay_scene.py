@@ -62,11 +62,12 @@ def dialog(name, title, text_name, buttons, active=False):
     kids = [label("Title", rect((0, 1), (1, 1), (0, -50), (0, 80)), title, 40)]
     if text_name:
         kids.append(label(text_name, rect((0, 0), (1, 1), (0, 20), (-60, -160)), "", 28))
-    x = -(len(buttons) - 1) * 130
+    # Narrow enough to stay clear of the minimap in the top-right corner, also on a 5:3 screen.
+    x = -(len(buttons) - 1) * 225
     for b in buttons:
-        kids.append(button(b[0], rect((0.5, 0), (0.5, 0), (x, 60), (240, 70)), b[1], click=b[2]))
-        x += 260
-    return panel(name, centred((0, 0), (760, 420)), "#101820e6", kids, active=active)
+        kids.append(button(b[0], rect((0.5, 0), (0.5, 0), (x // 2, 60), (205, 70)), b[1], click=b[2]))
+        x += 450
+    return panel(name, centred((0, 0), (680, 420)), "#101820e6", kids, active=active)
 
 
 def hud():
@@ -558,7 +559,8 @@ def weapon_controls():
                click=(RIFLE, "SnaiperRifle", "Aim"), caption_size=22),
         button("AimOffButton", rect((1, 0), (1, 0), (-340, 362), (150, 80)), "UNSCOPE", "#0e6655cc",
                click=(RIFLE, "SnaiperRifle", "AimOff"), caption_size=22),
-        button("ReloadButton", rect((1, 0), (1, 0), (-525, 262), (150, 80)), "RELOAD", "#d68910cc",
+        # Low in the thumb's row beside HOSE, out of the middle of the view where the targets are.
+        button("ReloadButton", rect((1, 0), (1, 0), (-510, 75), (140, 80)), "RELOAD", "#d68910cc",
                click=(HUD + "/RobotControls", "WeaponHud", "Reload"), caption_size=22),
         label("AmmoText", rect((1, 0), (1, 0), (-150, 262), (200, 44)), "", 30, "#fdfefe"),
     ]
@@ -822,12 +824,16 @@ def assets():
         comp("ParticleSystem", looping=False, duration=0.3, emissionRate=0, burstTimes=[0], burstCounts=[14],
              startLifetime=0.35, startSpeed=5, spreadAngle=50, startSize=0.08, colorStart="#fff3b0",
              colorEnd="#ff8c0000", gravityModifier=1)])})
+    # What a destroyed robot leaves: a low, charred wreck with its turret knocked askew and a
+    # leg sticking out, not a standing block that walls off the street and the camera.
+    charred = lambda name, mesh, pos, size, color, rot=None: obj(
+        name, position=pos, rotation=rot, scale=size, components=[comp("MeshRenderer", mesh=mesh, color=color)])
     write("templates/RobotRagdoll.json", {"type": "template", "object": obj("RobotRagdoll", children=[
-        obj("Body", position=[0, 1.1, 0], scale=[1.2, 1.4, 0.8],
-            components=[comp("MeshRenderer", mesh="Cube", color="#4d1a14")]),
-        obj("Head", position=[0, 2.1, 0], scale=[0.7, 0.6, 0.7],
-            components=[comp("MeshRenderer", mesh="Cube", color="#2e0f0b")]),
-    ], components=[comp("Rigidbody", mass=80), comp("BoxCollider", center=[0, 1.2, 0], size=[1.2, 2.2, 0.8])])})
+        charred("Body", "Cube", [0, 0.55, 0], [1.3, 1.1, 1.5], "#3b3431", [0, 0, 6]),
+        charred("Head", "Cube", [0.2, 1.3, 0.15], [1.0, 0.45, 0.9], "#2a2523", [12, 28, 20]),
+        charred("Visor", "Cube", [0.25, 1.35, 0.6], [0.6, 0.12, 0.05], "#5a1c14", [12, 28, 20]),
+        charred("Leg", "Cylinder", [-0.75, 0.25, -0.7], [0.3, 0.55, 0.3], "#4a4542", [70, -20, 0]),
+    ], components=[comp("Rigidbody", mass=80), comp("BoxCollider", center=[0, 0.75, 0], size=[1.4, 1.5, 1.6])])})
     clip = lambda name, length, loop, keys: {"type": "animationClip", "name": name, "length": length, "loop": loop,
                                              "tracks": [{"path": "", "position": keys}]}
     write("audio/robotShot.json", {"type": "audioClip", "recipe": "noise", "duration": 0.18, "volume": 0.55,

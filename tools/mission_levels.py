@@ -38,11 +38,13 @@ def look(n, fog_end=170):
 
 # ---------------------------------------------------------------- fire
 
-def fire_group(position, target_size, burning=None, light_range=16, big=1.0):
+def fire_group(position, target_size, burning=None, light_range=16, big=1.0, flame_height=0.0):
     """Flames, a hot core, smoke, embers and a flickering light over the thing that burns; the
-    "fire" collider takes the water, and the trigger tagged "Fire" burns what stands in it."""
+    "fire" collider takes the water, and the trigger tagged "Fire" burns what stands in it.
+    `flame_height` lifts the flames onto the top of a wreck that would otherwise hide them."""
     s = big
-    flames = obj("FireEffect", rotation=[-90, 0, 0], components=[
+    lift = [0, flame_height, 0] if flame_height else None
+    flames = obj("FireEffect", position=lift, rotation=[-90, 0, 0], components=[
         comp("ParticleSystem", emissionRate=int(70 * s), startLifetime=1.1, startSpeed=2.6 * s, spreadAngle=28,
              startSize=1.7 * s, sizeStart=1.0, sizeEnd=0.25, colorStart="#ffb347", colorEnd="#ff330000",
              gravityModifier=-0.15, maxParticles=int(320 * s)),
@@ -109,9 +111,12 @@ def ground(color, size=180):
 def marker(name, position, color):
     """A point the minimap shows (red, green or yellow) with a post that shows it in the world."""
     paint = {"Red": "#e74c3c", "Green": "#2ecc71", "Yellow": "#f1c40f"}[color]
+    # The disc lies just above the sidewalks' top (0.1 m), not in it, so the two never flicker;
+    # a slim post with a lamp on top shows the spot from afar without walling off the view.
     return obj(name, position=position, components=[comp("MiniMapMarker", color=color)], children=[
-        shape("Beacon", "Cylinder", [0, 0.05, 0], [1.6, 0.05, 1.6], color=paint, material=None),
-        shape("Post", "Cylinder", [0, 1.5, 0], [0.12, 1.5, 0.12], color=paint)])
+        shape("Beacon", "Cylinder", [0, 0.12, 0], [1.6, 0.02, 1.6], color=paint, material=None),
+        shape("Post", "Cylinder", [0, 1.1, 0], [0.05, 1.0, 0.05], color=paint),
+        shape("Lamp", "Sphere", [0, 2.2, 0], [0.3, 0.3, 0.3], color=paint, material="materials/glow.json")])
 
 
 def city_centre():
@@ -135,7 +140,7 @@ def helicopter(position):
 
 
 def level1(kit):
-    return [fire_group([8, 0, 28], [4, 3.5, 5]), helicopter([8, 0, 29]),
+    return [fire_group([8, 0, 28], [4, 3.5, 5], flame_height=1.8), helicopter([8, 0, 29]),
             kit.robot("EnemyRobot", "/Levels/Level1/EnemyRobot", [0.9, 0, 12]),
             marker("Goal", [8, 0, 24], "Red"), marker("Waypoint", [5.5, 0, 16], "Green")]
 
@@ -168,9 +173,13 @@ def level3(kit):
     """The grand plaza at noon: robots come in waves round the fountain; the last wave cleared
     ends the attack. A news kiosk burns at the plaza's edge."""
     p = "/Levels/Level3/"
-    kids = [fire_group([-11.8, 0, 26], [1.4, 3, 3]), look(3), ground("#8f8a80"),
+    # Warm grey paving with a darker ring round the fountain: the noon sun washes a pale square
+    # out to a blank sheet.
+    kids = [fire_group([-11.8, 0, 26], [1.4, 3, 3]), look(3), ground("#5d6b52"),
             street("Avenue", [0, 0, -50], 80),
-            shape("Plaza", "Cube", [0, 0.03, 20], [60, 0.06, 60], color="#b8ae9c"),
+            shape("Plaza", "Cube", [0, 0.03, 20], [60, 0.06, 60], color="#8d8374"),
+            shape("FountainRing", "Cylinder", [0, 0.07, 20], [16, 0.01, 16], color="#6f665a"),
+            shape("KioskRoof", "Cube", [-14.5, 3.1, 26], [3.8, 0.2, 3.8], color="#145a32"),
             obj("Fountain", position=[0, 0, 20], components=[comp("BoxCollider", center=[0, 0.6, 0], size=[8, 1.2, 8])],
                 children=[shape("Basin", "Cylinder", [0, 0.5, 0], [8, 0.5, 8], color="#d5cfc4"),
                           shape("Water", "Cylinder", [0, 0.95, 0], [7.2, 0.1, 7.2], color="#5dade2"),
@@ -285,6 +294,19 @@ def level9(kit):
     return kids
 
 
+def floodlight(name, position, facing, lit):
+    """A mast behind the stands with a bank of lamps turned to the sand, out of the fight's way."""
+    kids = [shape("Mast", "Cylinder", [0, 7, 0], [0.35, 7, 0.35], color="#3d4148"),
+            shape("Frame", "Cube", [0, 14.2, 0.4], [4.2, 1.6, 0.3], color="#2c3035")]
+    kids += [shape("Lamp%d" % i, "Cube", [-1.5 + i, 14.2, 0.6], [0.8, 1.2, 0.12], color="#fff6d8",
+                   material="materials/glow.json") for i in range(4)]
+    if lit:
+        kids.append(obj("Light", position=[0, 13, 3], components=[
+            comp("Light", type="Point", color="#fff1cf", intensity=1.6, range=34)]))
+    return obj(name, position=position, rotation=[0, facing, 0], children=kids,
+               components=[comp("BoxCollider", center=[0, 7, 0], size=[0.7, 14, 0.7])])
+
+
 def level8(kit):
     """The night arena: a ring of stands round a sand floor; robots pour in from the gates."""
     p = "/Levels/Level8/"
@@ -295,9 +317,12 @@ def level8(kit):
         a = i / 16 * 2 * math.pi
         kids.append(box("Stand%d" % i, [math.sin(a) * 38, 2.5, 20 + math.cos(a) * 38], [14, 5, 4], "#5d6d7e",
                         rotation=[0, math.degrees(a), 0]))
-        kids.append(lamp_post("Flood%d" % i, [math.sin(a) * 34, 0, 20 + math.cos(a) * 34], lit=(i % 4 == 0)))
+        if i % 2 == 0:
+            kids.append(floodlight("Flood%d" % i, [math.sin(a) * 42, 0, 20 + math.cos(a) * 42],
+                                   math.degrees(a) + 180, lit=(i % 4 == 0)))
     kids.append(shape("Stage", "Cube", [0, 3, 44], [6, 6, 6], color="#922b21", solid=True))
-    spots = [[x, 0, z] for z in (10, 22, 34) for x in (-12, -6, 0, 6, 12)][:12]
+    # Two squads in the sand and a pair held back behind the stage, so they come on in turns.
+    spots = [[x, 0, z] for z in (8, 26) for x in (-12, -6, 0, 6, 12)] + [[-8, 0, 50], [8, 0, 50]]
     kids += [kit.robot("Robot%d" % i, p + "Robot%d" % i, pos, health=140) for i, pos in enumerate(spots, 1)]
     kids += [kit.robot("Champion", p + "Champion", [-4, 0, 40], health=300, active=False),
              kit.robot("Challenger", p + "Challenger", [4, 0, 40], health=300, active=False)]
@@ -575,7 +600,7 @@ SPAWNS = {1: ([0, 0.05, 0], 0), 2: ([0, 0.05, -40], 0), 3: ([0, 0.05, -40], 0), 
 
 # How hard each level's robots hit back: points a shot and seconds between shots, per gun.
 DIFFICULTY = {1: (2, 0.6), 2: (1, 1.1), 3: (1, 1.1), 4: (1, 1.2), 5: (1, 1.2), 6: (1, 1.6), 7: (1, 2.0),
-              8: (1, 1.3), 9: (1, 1.2), 10: (1, 1.8)}
+              8: (1, 2.0), 9: (1, 1.2), 10: (1, 1.8)}
 
 
 class _LevelRobots:
