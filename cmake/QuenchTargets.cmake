@@ -1,9 +1,34 @@
+# Precompiled headers: the standard headers nearly every file of ours pulls in (through the
+# engine's core headers) cost more to parse than most of our files do to compile. One header is
+# built for the layer libraries and one, with GoogleTest, for the test programs; the others of
+# each kind reuse it, since they share the same flags. ccache caches both (see ./dev for the
+# settings it needs).
+option(QUENCH_PCH "Precompile the heavy standard and test headers" ON)
+set(QUENCH_PCH_HEADERS <algorithm> <coroutine> <filesystem> <functional> <map> <memory> <optional>
+    <random> <sstream> <string> <string_view> <unordered_map> <variant> <vector>)
+
+# quench_precompile(TARGET FIRST [HEADERS...]) — TARGET precompiles the shared header set (plus
+# HEADERS) if it is FIRST of its kind, else reuses FIRST's.
+function(quench_precompile target first)
+  if(NOT QUENCH_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(target STREQUAL first)
+    target_precompile_headers(${target} PRIVATE ${QUENCH_PCH_HEADERS} ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  endif()
+endfunction()
+
 # quench_library(NAME SOURCES... [DEPS ...]) — one static library per layer folder.
 function(quench_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   # Shared, so that every component type described in a layer registers itself at load time
   # (a static archive would drop the files nothing refers to by symbol).
   add_library(${name} SHARED ${ARG_SOURCES})
+  # No NAME_EXPORTS macro (nothing of ours reads it): the libraries then compile with the same
+  # definitions and can share one precompiled header.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   target_link_options(${name} PUBLIC -Wl,--no-as-needed)
   # Calls between functions of one library bind inside it (no lookup through the PLT, and the
   # compiler may inline them): nothing of ours is meant to be replaced by another library.
@@ -11,6 +36,7 @@ function(quench_library name)
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE quench_warnings)
+  quench_precompile(${name} quench_engine)
 endfunction()
 
 # quench_test(NAME LABEL SOURCES... DEPS ...) — a GoogleTest executable registered with ctest.
@@ -18,6 +44,7 @@ function(quench_test name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main quench_warnings)
+  quench_precompile(${name} engine_tests <gtest/gtest.h>)
   include(GoogleTest)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
