@@ -61,26 +61,40 @@ class Routine {
 };
 
 namespace detail {
+// The request is written field by field: copying it whole right after building it makes the
+// CPU read back two fresh narrow stores as one wide load, a stall that cost more than the rest
+// of a resume.
 struct WaitAwaiter {
-  WaitRequest request;
+  WaitKind kind;
+  double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = request; }
+  void await_suspend(Routine::Handle h) noexcept {
+    WaitRequest& w = h.promise().wait;
+    w.kind = kind;
+    w.seconds = seconds;
+    w.condition = nullptr;
+  }
   void await_resume() const noexcept {}
 };
 struct UntilAwaiter {
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = {WaitKind::Until, 0, &condition}; }
+  void await_suspend(Routine::Handle h) noexcept {
+    WaitRequest& w = h.promise().wait;
+    w.kind = WaitKind::Until;
+    w.seconds = 0;
+    w.condition = &condition;
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Waits `seconds` of scaled game time; 0 resumes in the next frame.
-inline detail::WaitAwaiter waitForSeconds(double seconds) { return {{WaitKind::ScaledSeconds, seconds, nullptr}}; }
+inline detail::WaitAwaiter waitForSeconds(double seconds) { return {WaitKind::ScaledSeconds, seconds}; }
 // Waits `seconds` of unscaled time, running on while the time scale is 0.
-inline detail::WaitAwaiter waitForRealSeconds(double seconds) { return {{WaitKind::RealSeconds, seconds, nullptr}}; }
+inline detail::WaitAwaiter waitForRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds}; }
 // Waits one frame.
-inline detail::WaitAwaiter nextFrame() { return {{WaitKind::Frame, 0, nullptr}}; }
+inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
 // Resumes in the first frame in which `condition` returns true (checked once a frame).
 inline detail::UntilAwaiter waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 

@@ -18,16 +18,6 @@ Scheduler::~Scheduler() {
     if (s.handle) s.handle.destroy();
 }
 
-Scheduler::Slot* Scheduler::slot(RoutineId id) {
-  if (id.isNull() || id.slot >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.slot];
-  return (s.generation == id.generation && s.handle) ? &s : nullptr;
-}
-
-const Scheduler::Slot* Scheduler::slot(RoutineId id) const {
-  return const_cast<Scheduler*>(this)->slot(id);
-}
-
 RoutineId Scheduler::start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
@@ -83,26 +73,37 @@ void Scheduler::stopAll(Behaviour& owner) {
 }
 
 void Scheduler::resume(RoutineId id) {
-  Slot* s = slot(id);
-  if (!s) return;
-  if (s->stopRequested) {
+  if (Slot* s = slot(id)) resume(*s, id);
+}
+
+// The path every due routine takes; waiting for the next frame, the common case, is filed
+// right here rather than through park().
+inline void Scheduler::resume(Slot& entry, RoutineId id) {
+  if (entry.stopRequested) [[unlikely]] {
     release(id);
     return;
   }
-  Routine::Handle h = s->handle;
-  s->running = true;
+  Routine::Handle h = entry.handle;
+  entry.running = true;
   h.resume();
-  s = &slots_[id.slot];  // the slot vector may have grown during the resume
-  s->running = false;
-  if (h.promise().error) [[unlikely]] {
+  Slot& s = slots_[id.slot];  // the slot vector may have grown during the resume
+  s.running = false;
+  Routine::promise_type& p = h.promise();
+  if (p.error) [[unlikely]] {
     reportError(id);
     return;
   }
-  if (h.done() || s->stopRequested) {
+  if (h.done() || s.stopRequested) [[unlikely]] {
     release(id);
     return;
   }
-  park(*s, id);
+  if (p.wait.kind == WaitKind::Frame || p.wait.kind == WaitKind::None) {
+    s.suspendedFrame = world_.time().frameCount;
+    p.wait.kind = WaitKind::None;
+    frameWaiters_.push_back(id);
+    return;
+  }
+  park(s, id);
 }
 
 void Scheduler::reportError(RoutineId id) {
@@ -122,7 +123,10 @@ void Scheduler::reportError(RoutineId id) {
 void Scheduler::park(Slot& s, RoutineId id) {
   const Time& t = world_.time();
   s.suspendedFrame = t.frameCount;
-  const WaitRequest w = std::exchange(s.handle.promise().wait, WaitRequest{});
+  WaitRequest& request = s.handle.promise().wait;
+  const WaitRequest w = request;
+  // A suspension through anything other than our waits leaves the kind at None: next frame.
+  request.kind = WaitKind::None;
   switch (w.kind) {
     case WaitKind::ScaledSeconds:
       push(scaled_, Entry{t.time + std::max(0.0, w.seconds), 0, t.frameCount, EntryKind::Routine, id, {}, nullptr, false});
@@ -218,13 +222,14 @@ void Scheduler::tick() {
 
   if (!frameWaiters_.empty()) {
     frameResuming_.swap(frameWaiters_);
+    const uint64_t frame = t.frameCount;
     for (RoutineId id : frameResuming_) {
-      const Slot* s = slot(id);
+      Slot* s = slot(id);
       if (!s) continue;
-      if (s->suspendedFrame == t.frameCount) {
+      if (s->suspendedFrame == frame) {
         frameWaiters_.push_back(id);
       } else {
-        resume(id);
+        resume(*s, id);
       }
     }
     frameResuming_.clear();

@@ -64,9 +64,15 @@ class Scheduler {
     bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
   };
 
-  Slot* slot(RoutineId id);
-  const Slot* slot(RoutineId id) const;
+  // Looked up once per due routine, so defined here where every caller can inline it.
+  Slot* slot(RoutineId id) {
+    if (id.isNull() || id.slot >= slots_.size()) return nullptr;
+    Slot& s = slots_[id.slot];
+    return (s.generation == id.generation && s.handle) ? &s : nullptr;
+  }
+  const Slot* slot(RoutineId id) const { return const_cast<Scheduler*>(this)->slot(id); }
   void resume(RoutineId id);
+  void resume(Slot& entry, RoutineId id);
   void park(Slot& s, RoutineId id);  // files a routine under the wait it asked for
   void reportError(RoutineId id);
   void release(RoutineId id);
