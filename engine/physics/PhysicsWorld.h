@@ -140,6 +140,9 @@ class PhysicsWorld : public Subsystem {
   void wakeTouchingMoved();
   // Exit callbacks for every contact of `c`, now (a side is going away).
   void endContactsOf(const Collider& c);
+  // Takes out the contacts whose pair `ends` picks, forgotten by their colliders, in pair order
+  // (so their exit callbacks run in the same order every run).
+  std::vector<std::pair<PairKey, Contact>> takeContacts(const std::function<bool(const PairKey&, const Contact&)>& ends);
   // Its two sides are no longer in `contact` (it is leaving the contact list).
   static void forgetContact(const Contact& contact);
   // Bullet's frame of a body (centre of mass, principal axes) in its object's frame.

@@ -138,18 +138,7 @@ void PhysicsWorld::collectContacts() {
     events.push_back({Contact{}, key, kind});
   }
   // Pairs not seen this step have ended.
-  std::vector<std::pair<PairKey, Contact>> ended;
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->second.seenStep != stepCount_) {
-      forgetContact(it->second);
-      ended.emplace_back(it->first, std::move(it->second));
-      it = contacts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::sort(ended.begin(), ended.end(),
-            [](auto& x, auto& y) { return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b; });
+  auto ended = takeContacts([this](const PairKey&, const Contact& c) { return c.seenStep != stepCount_; });
 
   for (Event& e : events) {
     // An earlier callback may have ended this pair (a side disabled or deactivated).
@@ -242,21 +231,27 @@ void PhysicsWorld::forgetContact(const Contact& contact) {
   if (Collider* b = contact.b.get()) --b->contactCount_;
 }
 
-void PhysicsWorld::endContactsOf(const Collider& c) {
-  if (c.contactCount_ == 0) return;
-  const uint64_t key = keyOf(c);
-  std::vector<std::pair<PairKey, Contact>> ended;
+std::vector<std::pair<PhysicsWorld::PairKey, PhysicsWorld::Contact>> PhysicsWorld::takeContacts(
+    const std::function<bool(const PairKey&, const Contact&)>& ends) {
+  std::vector<std::pair<PairKey, Contact>> taken;
   for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->first.a == key || it->first.b == key) {
+    if (ends(it->first, it->second)) {
       forgetContact(it->second);
-      ended.emplace_back(it->first, std::move(it->second));
+      taken.emplace_back(it->first, std::move(it->second));
       it = contacts_.erase(it);
     } else {
       ++it;
     }
   }
-  std::sort(ended.begin(), ended.end(),
+  std::sort(taken.begin(), taken.end(),
             [](auto& x, auto& y) { return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b; });
+  return taken;
+}
+
+void PhysicsWorld::endContactsOf(const Collider& c) {
+  if (c.contactCount_ == 0) return;
+  const uint64_t key = keyOf(c);
+  auto ended = takeContacts([key](const PairKey& k, const Contact&) { return k.a == key || k.b == key; });
   for (auto& [k, contact] : ended) {
     contact.points.clear();
     deliver(contact, 2);

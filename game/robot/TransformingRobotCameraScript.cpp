@@ -20,16 +20,6 @@ QUENCH_COMPONENT(TransformingRobotCameraScript) {
   type.field("wallMargin", &TransformingRobotCameraScript::wallMargin).unit("m");
 }
 
-namespace {
-
-bool belongsTo(const Collider& c, const Transform& root) {
-  for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (t == &root) return true;
-  return false;
-}
-
-}  // namespace
-
 Vector3 TransformingRobotCameraScript::clearOfWalls(const Transform& p, Vector3 to, bool& blocked) const {
   const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   const Vector3 from = p.position() + Vector3::up() * pivotHeight;
@@ -37,7 +27,7 @@ Vector3 TransformingRobotCameraScript::clearOfWalls(const Transform& p, Vector3 
   const float length = arm.length();
   if (!physics || length <= kEpsilon) return to;
   const auto hit = physics->sphereCastSkipping(from, std::max(probeRadius, 0.01f), arm / length, length,
-                                               [&p](const Collider& c) { return belongsTo(c, p); });
+                                               [&p](const Collider& c) { return c.transform().isChildOf(p); });
   if (!hit) return to;
   blocked = true;
   return from + arm * (std::clamp(hit->distance - wallMargin, 0.0f, length) / length);

@@ -33,16 +33,6 @@ QUENCH_COMPONENT(ThirdPersonCamera) {
   type.method("snap", &ThirdPersonCamera::snap);
 }
 
-namespace {
-
-bool belongsTo(const Collider& c, const Transform& root) {
-  for (const Transform* t = &c.transform(); t; t = t->parent())
-    if (t == &root) return true;
-  return false;
-}
-
-}  // namespace
-
 void ThirdPersonCamera::setAngles(float yawDegrees, float pitchDegrees) {
   yaw_ = yawDegrees;
   pitch_ = std::clamp(pitchDegrees, minPitch, maxPitch);
@@ -83,7 +73,7 @@ float ThirdPersonCamera::freeReach(const Transform& t, Vector3 from, Vector3 dir
   const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return length;
   const auto hit = physics->sphereCastSkipping(from, std::max(probeRadius, 0.01f), dir, length,
-                                               [&t](const Collider& c) { return belongsTo(c, t); });
+                                               [&t](const Collider& c) { return c.transform().isChildOf(t); });
   if (!hit) return length;
   return std::clamp(hit->distance - wallMargin, 0.0f, length);
 }
