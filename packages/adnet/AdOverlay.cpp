@@ -125,17 +125,26 @@ void AdOverlay::lateStep(World& world, float /*dt*/) {
   AdSimulator* ads = world.findSystem<AdSimulator>();
   if (!ads) return;
   Input& input = world.input();
-  if (ads->showing()) {
-    const Input::Raw raw = input.raw();
+  const Input::Raw raw = input.raw();
+  // The first finger also drives the primary mouse button, so this covers touch too.
+  if (raw.getMouseButtonDown(0)) {
     const Vector2 size = Screen::sizeOf(world);
-    // The first finger also drives the primary mouse button, so this covers touch too.
-    if (raw.getMouseButtonDown(0)) {
-      // Input is y-up from the bottom; the overlay is laid out from the top.
-      const Vector2 p{raw.mousePosition().x, size.y - raw.mousePosition().y};
+    // Input is y-up from the bottom; the overlay is laid out from the top.
+    const Vector2 p{raw.mousePosition().x, size.y - raw.mousePosition().y};
+    if (ads->showing()) {
       if (closeRect(size).contains(p)) {
         ads->closeShowing();  // refused until the close control is available
       } else {
         ads->clickShowing();
+      }
+    } else {
+      // A tap on a banner opens the advertiser's page over the window, which then holds the
+      // input below like any shown ad; the UI is laid out clear of banners, so nothing under
+      // the strip loses a tap.
+      for (const BannerView* banner : ads->visibleBanners()) {
+        if (!bannerRect(*banner, size).contains(p)) continue;
+        ads->clickBanner(*banner);
+        break;
       }
     }
   }

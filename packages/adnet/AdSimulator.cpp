@@ -123,9 +123,13 @@ std::vector<const BannerView*> AdSimulator::visibleBanners() const {
   return out;
 }
 
-bool AdSimulator::clickBanner(BannerView& banner) {
-  if (showing_ || banner.simulator() != this) return false;
-  return banner.openPage();
+bool AdSimulator::clickBanner(const BannerView& banner) {
+  if (showing_) return false;
+  // Only a banner of this simulator's own can be tapped; the look-up also gives the banner to
+  // open without casting away the view the window draws from.
+  for (const auto& own : mobileAds_->banners())
+    if (own.get() == &banner) return own->openPage();
+  return false;
 }
 
 void AdSimulator::dumpState(nlohmann::json& out) const {

@@ -61,7 +61,7 @@ class AdSimulator final : public Subsystem {
   std::vector<const BannerView*> visibleBanners() const;
   // The player taps a visible banner; its page then covers the window. False if the banner is
   // not visible or another ad covers the window.
-  bool clickBanner(BannerView& banner);
+  bool clickBanner(const BannerView& banner);
 
   // Every ad that has covered the window, in order, as it was when shown: what scenario
   // checks and the state dump read to see what the player saw.

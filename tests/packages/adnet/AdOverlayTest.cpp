@@ -152,6 +152,26 @@ TEST_F(AdOverlayTest, ALoadedBannerIsDrawnAcrossTheTopUntilHiddenAndCoveredByASh
   EXPECT_TRUE(coveredAfterBanner) << "the shown ad draws over the banner";
 }
 
+TEST_F(AdOverlayTest, ATapOnTheBannerOpensItsPageAndATapBelowItDoesNot) {
+  frames(25);
+  ASSERT_TRUE(sim->closeShowing());
+  frames(2);
+  auto banner = ads().createBannerView("banner-unit", AdSize::smartBanner(), AdPosition::Top);
+  rec.watch(*banner);
+  banner->load(AdRequest());
+  frames(6);
+
+  tapAt({640, 80});  // just under the 50-pixel strip
+  EXPECT_EQ(sim->showing(), nullptr) << "the screen under the banner is the game's";
+
+  tapAt({640, 25});
+  ASSERT_NE(sim->showing(), nullptr);
+  EXPECT_EQ(sim->showing()->kind, AdPresentation::Kind::BannerPage);
+  EXPECT_TRUE(h.input().isHeld()) << "the page takes the input like any shown ad";
+  auto names = rec.names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "opening"), names.end());
+}
+
 // Where a banner is drawn, and the strip along the top or bottom edge it keeps from the UI.
 TEST(AdOverlayBannerRectTest, SmartBannersSuitTheScreenAndFixedOnesKeepTheirSize) {
   struct Case {
