@@ -164,11 +164,25 @@ def city_block():
 WALKABLE = ("Ground", "Street", "MainStreet", "CrossStreet", "Plaza", "Sand", "Yard")
 
 
+WALKERS = ("NavMeshAgent", "Robot_Move", "AICharacter")
+
+
+def walks(o):
+    """Whether `o` or anything under it finds its own way about the streets."""
+    return any(c["type"] in WALKERS for c in o.get("components", [])) or any(walks(k) for k in o.get("children", []))
+
+
 def mark_navigation(city_objects):
-    """Robots walk the ground and streets; every solid thing standing on them is cut out."""
+    """Robots walk the ground and streets; every solid thing standing on them is cut out.
+
+    Walkers and their squads get no surface of their own: they ride a body, so they add nothing
+    to the mesh (the level's own surface covers them anyway), and a surface on each of them would
+    ask for the district to be baked again every time one falls or comes on."""
     for o in city_objects:
         if any(c["type"] == "NavMeshSurface" for c in o.get("components", [])):
             continue  # marked where it was made
+        if walks(o):
+            continue
         o.setdefault("components", []).append(comp("NavMeshSurface", walkable=o["name"] in WALKABLE))
 
 

@@ -13,6 +13,8 @@ struct NavMeshBuildSettings {
   float agentMaxSlope = 45;   ///< (degrees) steepest slope that is walkable
   int tileSize = 64;          ///< (cells) the mesh is baked in square tiles of this many cells
   float minRegionArea = 2;    ///< (m²) smaller islands of walkable area are dropped
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace quench

@@ -27,6 +27,10 @@ class NavMeshGeometry {
   Vector3 boundsMin() const { return min_; }
   Vector3 boundsMax() const { return max_; }
 
+  // The same triangles, in the same order and with the same marks: a bake of either gives the
+  // same mesh.
+  bool operator==(const NavMeshGeometry&) const = default;
+
  private:
   int addVertex(Vector3 v);
   // Adds a triangle turned to face away from `inside`.

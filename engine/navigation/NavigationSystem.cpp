@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -86,16 +87,24 @@ NavMeshGeometry NavigationSystem::collectGeometry(World& world) {
   return geometry;
 }
 
-bool NavigationSystem::bake(World& world) {
+NavMeshBuildSettings NavigationSystem::settingsIn(World& world) {
   auto found = world.findComponents<NavMeshBakeSettings>();
-  return bake(world, found.empty() ? NavMeshBuildSettings{} : found.front()->settings());
+  return found.empty() ? NavMeshBuildSettings{} : found.front()->settings();
 }
 
+bool NavigationSystem::bake(World& world) { return bake(world, settingsIn(world)); }
+
 bool NavigationSystem::bake(World& world, const NavMeshBuildSettings& settings) {
+  return bakeFrom(collectGeometry(world), settings);
+}
+
+bool NavigationSystem::bakeFrom(NavMeshGeometry geometry, const NavMeshBuildSettings& settings) {
   bakeRequested_ = false;
   clear();
   settings_ = settings;
-  NavMeshBuilder::Result r = NavMeshBuilder::build(collectGeometry(world), settings);
+  ++bakes_;
+  NavMeshBuilder::Result r = NavMeshBuilder::build(geometry, settings);
+  bakedFrom_ = std::move(geometry);
   if (!r.mesh) {
     Log::error("The navigation mesh was not baked: " + r.problem +
                ". Mark ground with a NavMeshSurface (walkable) on objects with static colliders.");
@@ -114,6 +123,24 @@ bool NavigationSystem::bake(World& world, const NavMeshBuildSettings& settings) 
   return true;
 }
 
+void NavigationSystem::rebakeIfChanged(World& world) {
+  bakeRequested_ = false;
+  const NavMeshBuildSettings settings = settingsIn(world);
+  NavMeshGeometry geometry = collectGeometry(world);
+  // A mesh that failed is tried again: what was wrong may have been put right.
+  if (!mesh_ || settings != settings_ || geometry != bakedFrom_) {
+    bakeFrom(std::move(geometry), settings);
+    return;
+  }
+  // The same mesh: agents keep their places and paths, and those that joined meanwhile (they
+  // waited for this bake) are placed now.
+  // By index: a full crowd grows, which places every agent again (without changing the list).
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent& a = *agents_[i];
+    if (a.crowdIndex_ < 0) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
+  }
+}
+
 void NavigationSystem::clear() {
   for (NavMeshAgent* a : agents_) leaveCrowd(*a);
   crowd_.reset();
@@ -121,6 +148,14 @@ void NavigationSystem::clear() {
   query_.reset();
   mesh_.reset();
   tiles_ = polygons_ = 0;
+}
+
+void NavigationSystem::dumpState(nlohmann::json& out) const {
+  out["hasNavMesh"] = hasNavMesh();
+  out["bakes"] = bakes_;
+  out["tiles"] = tiles_;
+  out["polygons"] = polygons_;
+  out["agents"] = agents_.size();
 }
 
 void NavigationSystem::sceneLoaded(World& world) {
@@ -335,9 +370,9 @@ void NavigationSystem::pushParameters(NavMeshAgent& a) {
 
 void NavigationSystem::lateStep(World& world, float dt) {
   if (bakeRequested_) {
-    if (world.findComponents<NavMeshSurface>().empty()) clear();
-    else bake(world);
     bakeRequested_ = false;
+    if (world.findComponents<NavMeshSurface>().empty()) clear();
+    else rebakeIfChanged(world);
   }
   if (!crowd_ || dt <= 0) return;
   // By index: a warp may rebuild the crowd, which walks the list itself (without changing it).

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -14,12 +15,12 @@ class dtNavMeshQuery;
 namespace quench {
 
 class NavMeshAgent;
-class NavMeshGeometry;
 
 // The world's navigation: the baked mesh and the crowd that moves every NavMeshAgent. Add it
 // with world.addSystem<NavigationSystem>() before building the scene. It bakes when a scene has
-// loaded (if the scene marks anything with a NavMeshSurface) and whenever bake() is called;
-// each frame, after the late updates, it steps the crowd by the frame delta.
+// loaded (if the scene marks anything with a NavMeshSurface), whenever bake() is called, and
+// when a surface switched on or off changed what there is to bake; each frame, after the late
+// updates, it steps the crowd by the frame delta.
 class NavigationSystem : public Subsystem {
  public:
   NavigationSystem();
@@ -35,13 +36,19 @@ class NavigationSystem : public Subsystem {
   // Drops the mesh; agents leave the crowd until the next bake.
   void clear();
   // Asks for a bake at the end of this frame's late step: a marked surface was switched on or
-  // off after the scene loaded (a mission's level coming into play brings its streets).
+  // off after the scene loaded (a mission's level coming into play brings its streets). The
+  // marked colliders are gathered again then, and only if they or the bake settings differ from
+  // what the mesh was made of is it baked again: a surface whose colliders all move with a body
+  // (a robot, a ragdoll, a key) adds nothing, and rebaking a district for it would stall the
+  // frame and throw every agent's path away for the same mesh.
   void requestBake() { bakeRequested_ = true; }
   bool isBakeRequested() const { return bakeRequested_; }
   bool hasNavMesh() const { return mesh_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
   int tileCount() const { return tiles_; }
   int polygonCount() const { return polygons_; }
+  // Meshes baked so far, for the inspector and tests.
+  int bakeCount() const { return bakes_; }
   // The triangles the last bake was made from, for the inspector and tests.
   static NavMeshGeometry collectGeometry(World& world);
 
@@ -59,12 +66,21 @@ class NavigationSystem : public Subsystem {
 
   void lateStep(World& world, float dt) override;
   void sceneLoaded(World& world) override;
+  // The mesh's size and how many bakes made it, for state dumps.
+  const char* dumpName() const override { return "Navigation"; }
+  void dumpState(nlohmann::json& out) const override;
 
  private:
   bool bakeRequested_ = false;
   friend class NavMeshAgent;
   struct CrowdDeleter { void operator()(dtCrowd* c) const; };
   struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+
+  // Gathers the marked colliders and bakes, with the first NavMeshBakeSettings in the world,
+  // unless the mesh was made from the same.
+  void rebakeIfChanged(World& world);
+  bool bakeFrom(NavMeshGeometry geometry, const NavMeshBuildSettings& settings);
+  static NavMeshBuildSettings settingsIn(World& world);
 
   void addAgent(NavMeshAgent& a);
   void removeAgent(NavMeshAgent& a);
@@ -84,6 +100,8 @@ class NavigationSystem : public Subsystem {
   int crowdCapacity_ = 0;
   bool growing_ = false;
   int tiles_ = 0, polygons_ = 0;
+  int bakes_ = 0;
+  NavMeshGeometry bakedFrom_;  ///< what the mesh was made of
   std::vector<NavMeshAgent*> agents_;
 };
 

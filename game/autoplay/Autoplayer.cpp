@@ -227,9 +227,7 @@ void Autoplayer::play(World& w) {
     walkToward(w, player->transform(), *camera, target.aimPoint);
   } else if (isEnemy && distance < keepAway) {
     // Inside the robots' reach: step back while shooting, as they walk slower than the player.
-    Vector3 away = me - target.aimPoint;
-    away.y = 0;
-    walkToward(w, player->transform(), *camera, me + away.normalized() * 6.0f);
+    walkToward(w, player->transform(), *camera, retreatPoint(w, me, target.aimPoint));
   } else {
     stopWalking(w);
   }
@@ -461,6 +459,47 @@ void Autoplayer::walkToward(World& w, const Transform& player, const Camera& cam
   const Vector3 right = Vector3::cross(Vector3::up(), forward);
   setAxis(w, "Horizontal", Vector3::dot(dir, right));
   setAxis(w, "Vertical", Vector3::dot(dir, forward));
+}
+
+Vector3 Autoplayer::retreatPoint(const World& w, const Vector3& me, const Vector3& threat) {
+  retreatTimer_ -= w.time().deltaTime;
+  if (retreatTimer_ > 0 && (retreatTo_ - me).sqrLength() > 1.0f) return retreatTo_;
+  Vector3 away = me - threat;
+  away.y = 0;
+  away = away.length() > 1e-3f ? away.normalized() : Vector3{0, 0, -1};
+  retreatTo_ = me + away * kRetreatStep;
+  retreatTimer_ = kRetreatHold;
+  const auto* nav = w.findSystem<NavigationSystem>();
+  if (!nav) return retreatTo_;
+  const auto enemies = w.findAllWithTag("Enemy");
+  auto room = [&](const Vector3& spot) {
+    float nearest = 1e30f;
+    for (GameObject* e : enemies) {
+      Vector3 d = e->transform().position() - spot;
+      d.y = 0;
+      nearest = std::min(nearest, d.length());
+    }
+    return nearest;
+  };
+  // Straight back first; then ever wider turns to either side, up to circling past the enemy's
+  // flank. Each is judged by where the walk there actually ends (a wall stops it short) and how
+  // far that spot is from the nearest enemy.
+  float best = -1;
+  for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+    const float rad = turn / kRadToDeg;
+    const Vector3 dir{away.x * std::cos(rad) + away.z * std::sin(rad), 0, -away.x * std::sin(rad) + away.z * std::cos(rad)};
+    const auto path = nav->calculatePath(me, me + dir * kRetreatStep);
+    if (path.empty()) continue;
+    Vector3 reach = path.back() - me;
+    reach.y = 0;
+    if (reach.length() < kRetreatStep * 0.5f) continue;  // into a wall
+    const float score = room(path.back());
+    if (score > best + 0.5f) {
+      best = score;
+      retreatTo_ = path.back();
+    }
+  }
+  return retreatTo_;
 }
 
 void Autoplayer::stopWalking(World& world) {

@@ -71,6 +71,8 @@ class Autoplayer {
   // Feeds the stick toward `destination` along the navigation mesh.
   void walkToward(World& world, const Transform& player, const Camera& camera, const Vector3& destination);
   void stopWalking(World& world);
+  // Where to back off to from `threat`: straight back, or along the wall when that is one.
+  Vector3 retreatPoint(const World& world, const Vector3& me, const Vector3& threat);
   bool canSee(const World& world, const Camera& camera, const Target& target) const;
   // Takes the vehicle for a far target and gets out near it; true while driving.
   bool drive(World& world, const Vector3& me, const Target& target, float distance);
@@ -104,6 +106,11 @@ class Autoplayer {
   float sidestepTimer_ = 0;
   float sidestepSign_ = 1;
   int sidesteps_ = 0;
+  // Backing off from enemies: the spot it is making for, kept a moment so it does not waver.
+  Vector3 retreatTo_;
+  float retreatTimer_ = 0;
+  static constexpr float kRetreatStep = 6;    ///< (m) how far ahead the spot lies
+  static constexpr float kRetreatHold = 0.5f; ///< (s) before it looks again
 
   std::ostream* record_ = nullptr;
   long calls_ = 0;         ///< frames seen so far

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBakeSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -195,6 +196,99 @@ TEST_F(NavigationSystemTest, ASurfaceSwitchedOnLaterBringsItsGroundWithIt) {
   h.frames(1);
   EXPECT_FALSE(nav->samplePosition({60, 0, 0}, 0.3f).has_value()) << "and taken out again";
   EXPECT_TRUE(nav->samplePosition({0, 0, 0}, 0.3f).has_value());
+}
+
+// Surfaces switched during play: only those that change the marked static colliders (or the
+// bake settings) make a new mesh. The rest leave the mesh and the agents' paths as they were.
+struct SwitchCase {
+  const char* name;
+  std::function<void(GameObject& level)> change;
+  bool rebakes;
+};
+
+class NavigationSwitchTest : public NavigationSystemTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(NavigationSwitchTest, RebakesOnlyWhenTheMarkedGeometryChanges) {
+  GameObject& level = floor();
+  box("Prop", {-5, 0.5f, 5}, {1, 1, 1}, false);
+  GameObject& walker = h.object("Walker");
+  walker.transform().setPosition({-8, 0, -8});
+  NavMeshAgent& agent = walker.addComponent<NavMeshAgent>();
+  h.frames(1);
+  ASSERT_TRUE(nav->bake(h.world()));
+  ASSERT_TRUE(agent.setDestination({8, 0, 8}));
+  h.frames(30);
+  const int bakes = nav->bakeCount();
+  const Vector3 before = walker.transform().position();
+  ASSERT_GT(Vector3::distance(before, {-8, 0, -8}), 0.5f) << "under way";
+
+  GetParam().change(level);
+  h.frames(2);  // what is destroyed goes at the end of the frame, and asks then
+  EXPECT_FALSE(nav->isBakeRequested());
+  EXPECT_EQ(nav->bakeCount(), bakes + (GetParam().rebakes ? 1 : 0));
+  EXPECT_TRUE(nav->hasNavMesh());
+  if (!GetParam().rebakes) {
+    EXPECT_TRUE(agent.hasPath()) << "the path is kept";
+    EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.01f) << "and walked on";
+  }
+  EXPECT_FALSE(h.log().hasErrors());
+}
+
+// A robot: a surface over colliders that ride a kinematic body, and its own agent.
+GameObject& robot(GameObject& level, bool active) {
+  GameObject& r = level.world().createObject("Robot");
+  r.transform().setParent(&level.transform());
+  r.transform().setPosition({4, 0, -4});
+  r.setActive(active);
+  r.addComponent<Rigidbody>().isKinematic = true;
+  r.addComponent<BoxCollider>().size = {1, 2, 1};
+  r.addComponent<NavMeshSurface>().walkable = false;
+  r.addComponent<NavMeshAgent>();
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, NavigationSwitchTest,
+    ::testing::Values(
+        SwitchCase{"RobotDies", [](GameObject& l) { l.world().destroy(robot(l, true)); }, false},
+        SwitchCase{"RobotComesOn", [](GameObject& l) { robot(l, false).setActive(true); }, false},
+        SwitchCase{"TriggerSwitchedOff",
+                   [](GameObject& l) {
+                     GameObject& zone = l.world().createObject("Zone");
+                     zone.addComponent<BoxCollider>().isTrigger = true;
+                     zone.addComponent<NavMeshSurface>().setEnabled(false);
+                   },
+                   false},
+        SwitchCase{"WallComesOn",
+                   [](GameObject& l) {
+                     GameObject& wall = l.world().createObject("Wall");
+                     wall.setActive(false);
+                     wall.transform().setPosition({0, 1, 0});
+                     wall.addComponent<BoxCollider>().size = {10, 2, 0.5f};
+                     wall.addComponent<NavMeshSurface>().walkable = false;
+                     wall.setActive(true);
+                   },
+                   true},
+        SwitchCase{"PropTakenAway", [](GameObject& l) { l.world().find("Prop")->setActive(false); }, true},
+        SwitchCase{"SettingsChangeWithASurface",
+                   [](GameObject& l) {
+                     l.world().createObject("Settings").addComponent<NavMeshBakeSettings>().agentRadius = 1.2f;
+                     GameObject& marker = l.world().createObject("Marker");
+                     marker.addComponent<NavMeshSurface>();
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationSystemTest, AnAgentThatComesOnWithAnEmptySurfaceIsPlacedOnTheMeshItHas) {
+  GameObject& level = floor();
+  ASSERT_TRUE(nav->bake(h.world()));
+  const int bakes = nav->bakeCount();
+  GameObject& r = robot(level, false);
+  r.setActive(true);  // its agent waits for the bake its surface asked for
+  h.frames(1);
+  EXPECT_EQ(nav->bakeCount(), bakes);
+  EXPECT_TRUE(r.getComponent<NavMeshAgent>()->isOnNavMesh());
+  EXPECT_TRUE(r.getComponent<NavMeshAgent>()->setDestination({-5, 0, 5}));
 }
 
 TEST_F(NavigationSystemTest, LargeLevelsAreBakedInManyTiles) {
