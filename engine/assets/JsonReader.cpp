@@ -207,11 +207,11 @@ nlohmann::json JsonReader::number(float value) {
 }
 
 nlohmann::json JsonReader::parseDocument(std::string_view text, const std::string& file,
-                                         const std::function<void(float)>& progress) {
+                                         const std::function<void(float)>& progress, StrictJson::Stream* stream) {
   StrictJson::Problem problem;
   StrictJson::Limits limits;
   limits.maxDepth = maxDocumentDepth;
-  std::optional<nlohmann::json> doc = StrictJson::parse(text, limits, problem, progress);
+  std::optional<nlohmann::json> doc = StrictJson::parse(text, limits, problem, progress, stream);
   if (!doc) {
     throw DataError(file, problem.pointer,
                     "malformed JSON at line " + std::to_string(problem.line) + ", column " +

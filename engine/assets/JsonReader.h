@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/DataError.h"
+#include "engine/core/StrictJson.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -80,8 +81,10 @@ class JsonReader {
   // maxDocumentDepth (checked while parsing, so nothing that walks the result can run out of
   // stack).
   // `progress`, if set, hears the share (0..1) of the text parsed now and then.
+  // `stream`, if set, takes the arrays it chooses out of the document as they are read.
   static nlohmann::json parseDocument(std::string_view text, const std::string& file,
-                                      const std::function<void(float)>& progress = {});
+                                      const std::function<void(float)>& progress = {},
+                                      StrictJson::Stream* stream = nullptr);
 
  private:
   const nlohmann::json* value_;

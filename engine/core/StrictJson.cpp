@@ -1,6 +1,8 @@
 #include "engine/core/StrictJson.h"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <iterator>
 #include <vector>
 
@@ -58,24 +60,27 @@ std::string shortened(std::string s) {
   return s;
 }
 
-// Builds the document as nlohmann's own DOM reader does, with the checks added.
+// Builds the document as nlohmann's own DOM reader does, with the checks added, handing the
+// elements of streamed arrays to the stream instead of keeping them.
 class Builder final : public nlohmann::json_sax<Json> {
  public:
-  Builder(const StrictJson::Limits& limits, const Cursor& cursor) : limits_(limits), cursor_(cursor) {}
+  Builder(const StrictJson::Limits& limits, const Cursor& cursor, StrictJson::Stream* stream)
+      : limits_(limits), cursor_(cursor), stream_(stream) {}
 
   Json root;
   bool failed = false;
   size_t failedAt = 0;  ///< byte offset of the problem
   std::string pointerAtFailure;
   std::string what;
+  std::exception_ptr streamFailure;  ///< what a stream callback threw
 
-  bool null() override { return put(Json(nullptr)) != nullptr; }
-  bool boolean(bool v) override { return put(Json(v)) != nullptr; }
-  bool number_integer(number_integer_t v) override { return put(Json(v)) != nullptr; }
-  bool number_unsigned(number_unsigned_t v) override { return put(Json(v)) != nullptr; }
-  bool number_float(number_float_t v, const string_t&) override { return put(Json(v)) != nullptr; }
-  bool string(string_t& v) override { return put(Json(std::move(v))) != nullptr; }
-  bool binary(binary_t& v) override { return put(Json::binary(std::move(v))) != nullptr; }
+  bool null() override { return put(Json(nullptr)); }
+  bool boolean(bool v) override { return put(Json(v)); }
+  bool number_integer(number_integer_t v) override { return put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+  bool string(string_t& v) override { return put(Json(std::move(v))); }
+  bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
 
   bool start_object(std::size_t) override { return open(Json::object()); }
   bool start_array(std::size_t) override { return open(Json::array()); }
@@ -118,28 +123,37 @@ class Builder final : public nlohmann::json_sax<Json> {
 
  private:
   struct Level {
-    Json* value;
+    Json* value;            ///< the container being filled (for a streamed array, its placeholder)
     std::string key;        ///< the member being read, for objects
     Json* slot = nullptr;   ///< where that member's value goes
+    size_t count = 0;       ///< arrays: elements placed so far
+    bool streamed = false;  ///< an array whose elements go to the stream
+    Json element;           ///< streamed arrays: the element being read
   };
 
   size_t currentOffset() const { return static_cast<size_t>(cursor_.at - cursor_.begin); }
 
-  std::string pointer() const {
+  // The pointer of what is being read through the first `levels` levels.
+  std::string pointer(size_t levels) const {
     // Containers are placed in their parent when they open, so an outer array's last element
     // is the one being read; the innermost level's next element is not placed yet.
     std::string p;
-    for (size_t i = 0; i < levels_.size(); ++i) {
+    for (size_t i = 0; i < levels; ++i) {
       const Level& level = levels_[i];
-      if (level.value->is_object()) {
-        if (level.slot != nullptr || !level.key.empty()) p += "/" + StrictJson::pointerToken(level.key);
+      if (!level.streamed && level.value->is_object()) {
+        if (level.slot != nullptr || !level.key.empty()) {
+          p += '/';
+          p += StrictJson::pointerToken(level.key);
+        }
       } else {
-        const size_t n = level.value->size();
-        p += "/" + std::to_string(i + 1 < levels_.size() && n > 0 ? n - 1 : n);
+        const size_t n = level.count;
+        p += '/';
+        p += std::to_string(i + 1 < levels_.size() && n > 0 ? n - 1 : n);
       }
     }
     return p;
   }
+  std::string pointer() const { return pointer(levels_.size()); }
 
   bool refuse(std::string why, size_t offset, bool withPointer = true) {
     if (failed) return false;
@@ -150,14 +164,33 @@ class Builder final : public nlohmann::json_sax<Json> {
     return false;
   }
 
-  // Places a finished value where the parser is; returns where it went.
-  Json* put(Json&& v) {
+  // Runs a stream callback; what it throws stops the reading and is kept for parse().
+  template <class F>
+  bool guarded(F&& call) {
+    try {
+      call();
+      return true;
+    } catch (...) {
+      streamFailure = std::current_exception();
+      return false;
+    }
+  }
+
+  // Places a finished value where the parser is; returns where it went (nullptr: the stream took
+  // it, or refused it).
+  Json* place(Json&& v) {
     if (levels_.empty()) {
       root = std::move(v);
       return &root;
     }
     Level& level = levels_.back();
+    if (level.streamed) {
+      ++level.count;
+      level.element = std::move(v);
+      return &level.element;
+    }
     if (level.value->is_array()) {
+      ++level.count;
       level.value->push_back(std::move(v));
       return &level.value->back();
     }
@@ -167,37 +200,80 @@ class Builder final : public nlohmann::json_sax<Json> {
     return slot;
   }
 
+  // A scalar, complete as it is read.
+  bool put(Json&& v) {
+    const bool toStream = !levels_.empty() && levels_.back().streamed;
+    if (toStream && !begin()) return false;
+    place(std::move(v));
+    return !toStream || deliver();
+  }
+
+  // Tells the stream that an element of the innermost (streamed) level begins.
+  bool begin() {
+    std::string where = pointer(levels_.size() - 1);
+    where += '/';
+    where += std::to_string(levels_.back().count);
+    return guarded([&] { stream_->elementBegins(where); });
+  }
+
+  // Hands the element just completed in the innermost (streamed) level to the stream.
+  bool deliver() {
+    return guarded([&] { stream_->element(std::move(levels_.back().element)); });
+  }
+
   bool open(Json&& container) {
     if (levels_.size() >= limits_.maxDepth)
       return refuse("objects and arrays are nested more than " + std::to_string(limits_.maxDepth) +
                         " deep, far more than any file of the game needs; check the file was not "
                         "generated by mistake",
                     currentOffset() > 0 ? currentOffset() - 1 : 0);
-    Json* where = put(std::move(container));
-    levels_.push_back(Level{where, {}, nullptr});
+    if (!levels_.empty() && levels_.back().streamed && !begin()) return false;
+    if (stream_ && container.is_array() && !levels_.empty() && levels_.back().slot != nullptr) {
+      // An array member: the stream may take it.
+      Level& owner = levels_.back();
+      using Owner = StrictJson::Stream::Owner;
+      const Owner place = levels_.size() == 1                    ? Owner::Document
+                          : levels_[levels_.size() - 2].streamed ? Owner::Element
+                                                                 : Owner::Other;
+      Json* slot = owner.slot;
+      *slot = Json::array();
+      bool streamIt = false;
+      if (!guarded([&] { streamIt = stream_->streams(*owner.value, owner.key, place); })) return false;
+      if (streamIt) {
+        owner.slot = nullptr;
+        levels_.push_back(Level{slot, {}, nullptr, 0, true, {}});
+        return true;
+      }
+    }
+    Json* where = place(std::move(container));
+    levels_.push_back(Level{where, {}, nullptr, 0, false, {}});
     return true;
   }
 
   bool close() {
+    const bool wasStreamed = levels_.back().streamed;
     levels_.pop_back();
-    return true;
+    if (wasStreamed) return guarded([&] { stream_->arrayEnds(); });
+    return levels_.empty() || !levels_.back().streamed || deliver();
   }
 
   const StrictJson::Limits& limits_;
   const Cursor& cursor_;
-  std::vector<Level> levels_;
+  StrictJson::Stream* stream_;
+  // A deque: streamed elements are filled through pointers into the levels that hold them.
+  std::deque<Level> levels_;
 };
 
 }  // namespace
 
 std::optional<nlohmann::json> StrictJson::parse(std::string_view text, const Limits& limits, Problem& problem,
-                                                const std::function<void(float)>& progress) {
+                                                const std::function<void(float)>& progress, Stream* stream) {
   Cursor cursor;
   cursor.begin = text.data();
   cursor.at = text.data();
   cursor.size = std::max<size_t>(1, text.size());
   cursor.progress = progress ? &progress : nullptr;
-  Builder builder(limits, cursor);
+  Builder builder(limits, cursor, stream);
   const char* b = text.data();
   bool ok = false;
   try {
@@ -210,6 +286,7 @@ std::optional<nlohmann::json> StrictJson::parse(std::string_view text, const Lim
       builder.what = e.what();
     }
   }
+  if (builder.streamFailure) std::rethrow_exception(builder.streamFailure);
   if (ok && !builder.failed) return std::move(builder.root);
 
   problem = Problem{};

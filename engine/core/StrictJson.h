@@ -30,10 +30,31 @@ class StrictJson {
     size_t maxDepth = 256;
   };
 
+  // Takes chosen arrays out of the document element by element as the text is read, so a large
+  // file is never held whole as one tree (a scene of 20,000 objects as a tree costs more to
+  // build and to free than everything else its reading does). The checks above apply as usual,
+  // and a problem inside a streamed element is placed as it would be in the whole document.
+  // Anything a callback throws ends the reading and leaves parse() as it was thrown.
+  class Stream {
+   public:
+    // Where the object that holds a new array member stands.
+    enum class Owner { Document, Element, Other };
+    virtual ~Stream() = default;
+    // An array opens as the member `key` of `owner` (what has been read of that object so far,
+    // with an empty array already in that member's place); true streams it.
+    virtual bool streams(const nlohmann::json& owner, std::string_view key, Owner where) = 0;
+    // An element of a streamed array begins; `pointer` is where it stands in the document.
+    virtual void elementBegins(const std::string& pointer) = 0;
+    // The element begun last and not yet complete is complete.
+    virtual void element(nlohmann::json&& value) = 0;
+    // A streamed array closes.
+    virtual void arrayEnds() = 0;
+  };
+
   // The document, or nothing with `problem` filled in. Never throws for bad text.
   // `progress`, if set, hears the share (0..1) of the text read now and then.
   static std::optional<nlohmann::json> parse(std::string_view text, const Limits& limits, Problem& problem,
-                                             const std::function<void(float)>& progress = {});
+                                             const std::function<void(float)>& progress = {}, Stream* stream = nullptr);
   static std::optional<nlohmann::json> parse(std::string_view text, Problem& problem) {
     return parse(text, Limits{}, problem);
   }

@@ -132,27 +132,129 @@ SceneData SceneParser::parseSceneFile(const std::string& assetPath, const SceneP
   return parseScene(text, assetPath, progress);
 }
 
-SceneData SceneParser::parseScene(std::string_view text, const std::string& file, const SceneProgress& progress) {
-  SceneProgress parsing;
-  if (progress) parsing = [&](float p) { progress(0.05f + 0.5f * p); };
-  const nlohmann::json doc = JsonReader::parseDocument(text, file, parsing);
-  JsonReader r(doc, file);
+// Reads a scene's objects one at a time as the text goes by, instead of holding the file whole
+// as a JSON tree first: each object's own keys form a small tree that is checked and dropped at
+// once, its children stream the same way. An object is checked as soon as its own keys are in
+// (at its "children", when they come last as in every file the tools write), so of several
+// faults the same one is reported as when the tree is walked after reading.
+class SceneParser::ObjectStream final : public StrictJson::Stream {
+ public:
+  ObjectStream(SceneParser& parser, const std::string& file) : parser_(parser), file_(file) {}
+
+  bool streamedObjects() const { return streamed_; }
+  int objectCount() const { return next_; }
+  std::vector<ObjectData> takeRoots() { return std::move(roots_); }
+
+  bool streams(const nlohmann::json& owner, std::string_view key, Owner where) override {
+    if (where == Owner::Document) {
+      // Only once the file has said it is a scene; otherwise the whole tree is read and the
+      // scene checks say what is wrong with it, as ever.
+      if (key != "objects" || streamed_ || !owner.contains("type")) return false;
+      checkSceneHeader(JsonReader(owner, file_));
+      streamed_ = true;
+      arrays_.push_back(Array{true, {}});
+      return true;
+    }
+    if (where != Owner::Element || key != "children" || arrays_.empty() || elements_.empty()) return false;
+    Element& e = elements_.back();
+    // The name is the one key an object must have; without it yet, the check waits for the end.
+    if (owner.contains("name")) {
+      e.object = parser_.parseOwn(JsonReader(owner, file_, e.pointer), e.object.index, e.isRoot);
+      e.checkedKeys = owner.size();
+    }
+    arrays_.push_back(Array{false, {}});
+    return true;
+  }
+
+  void elementBegins(const std::string& pointer) override {
+    Element e;
+    e.object.index = next_++;
+    e.isRoot = arrays_.back().roots;
+    e.pointer = pointer;
+    elements_.push_back(std::move(e));
+  }
+
+  void element(nlohmann::json&& value) override {
+    Element& e = elements_.back();
+    // Keys after "children" are checked now, with the rest again (the check has no effects).
+    if (e.checkedKeys == 0 || !value.is_object() || value.size() != e.checkedKeys) {
+      std::vector<ObjectData> children = std::move(e.object.children);
+      e.object = parser_.parseOwn(JsonReader(value, file_, e.pointer), e.object.index, e.isRoot);
+      e.object.children = std::move(children);
+    }
+    ObjectData done = std::move(e.object);
+    elements_.pop_back();
+    arrays_.back().objects.push_back(std::move(done));
+  }
+
+  void arrayEnds() override {
+    Array finished = std::move(arrays_.back());
+    arrays_.pop_back();
+    if (finished.roots) {
+      roots_ = std::move(finished.objects);
+    } else {
+      elements_.back().object.children = std::move(finished.objects);
+    }
+  }
+
+ private:
+  struct Element {
+    ObjectData object;
+    bool isRoot = false;
+    size_t checkedKeys = 0;  ///< own keys checked at "children" (0: not yet)
+    std::string pointer;
+  };
+  struct Array {
+    bool roots = false;
+    std::vector<ObjectData> objects;
+  };
+
+  SceneParser& parser_;
+  const std::string& file_;
+  bool streamed_ = false;
+  int next_ = 0;
+  std::vector<Array> arrays_;
+  std::vector<Element> elements_;
+  std::vector<ObjectData> roots_;
+};
+
+void SceneParser::checkSceneHeader(const JsonReader& r) {
   r.expectObject("a scene: {\"type\": \"scene\", \"objects\": [...]}");
   if (auto type = r.find("type"); !type || type->value() != "scene")
     (type ? *type : r).fail("expected \"type\": \"scene\" (a template has \"type\": \"template\" and an \"object\")");
   r.allowOnly({"type", "name", "objects"}, "a scene file");
+  r.text("name", "");
+}
+
+SceneData SceneParser::parseScene(std::string_view text, const std::string& file, const SceneProgress& progress) {
+  SceneProgress parsing;
+  if (progress) parsing = [&](float p) { progress(0.05f + 0.5f * p); };
+  ObjectStream stream(*this, file);
+  const nlohmann::json doc = JsonReader::parseDocument(text, file, parsing, &stream);
+  JsonReader r(doc, file);
+  checkSceneHeader(r);
   SceneData data;
   data.file = file;
   data.name = r.text("name", "");
   const JsonReader objects = r.at("objects");
   objects.expectArray("an array of objects");
   Work work;
-  work.total = countObjects(objects.value());
-  work.progress = progress;
   work.progressFrom = 0.55f;
   work.progressTo = 0.95f;
-  data.roots.reserve(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) data.roots.push_back(parseObject(objects.at(i), work, true));
+  if (stream.streamedObjects()) {
+    data.roots = stream.takeRoots();
+    work.next = stream.objectCount();
+    // The same steps a walk of the whole tree reports, so a scripted load takes the frames it
+    // always has.
+    if (progress)
+      for (int i = 0; i < work.next; i += 256)
+        progress(work.progressFrom + (work.progressTo - work.progressFrom) * static_cast<float>(i) / static_cast<float>(work.next));
+  } else {
+    work.total = countObjects(objects.value());
+    work.progress = progress;
+    data.roots.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) data.roots.push_back(parseObject(objects.at(i), work, true));
+  }
   data.objectCount = work.next;
   resolveReferences(data, "/objects");
   if (progress) progress(1.0f);
@@ -173,12 +275,22 @@ SceneData SceneParser::parseTemplate(const JsonReader& r) {
 }
 
 ObjectData SceneParser::parseObject(const JsonReader& j, Work& work, bool isRoot) {
+  const int index = work.next++;
+  if (work.progress && (index & 255) == 0 && work.total > 0)
+    work.progress(work.progressFrom +
+                  (work.progressTo - work.progressFrom) * static_cast<float>(index) / static_cast<float>(work.total));
+  ObjectData o = parseOwn(j, index, isRoot);
+  if (auto kids = j.find("children")) {
+    o.children.reserve(kids->size());
+    for (size_t i = 0; i < kids->size(); ++i) o.children.push_back(parseObject(kids->at(i), work, false));
+  }
+  return o;
+}
+
+ObjectData SceneParser::parseOwn(const JsonReader& j, int index, bool isRoot) {
   j.allowOnly({"name", "tag", "active", "survivesLoads", "transform", "components", "children"}, "an object");
   ObjectData o;
-  o.index = work.next++;
-  if (work.progress && (o.index & 255) == 0 && work.total > 0)
-    work.progress(work.progressFrom +
-                  (work.progressTo - work.progressFrom) * static_cast<float>(o.index) / static_cast<float>(work.total));
+  o.index = index;
   const JsonReader name = j.at("name");
   o.name = name.asString();
   if (o.name.empty() || o.name.find('/') != std::string::npos)
@@ -210,11 +322,7 @@ ObjectData SceneParser::parseObject(const JsonReader& j, Work& work, bool isRoot
     o.components.reserve(comps->size());
     for (size_t i = 0; i < comps->size(); ++i) o.components.push_back(parseComponent(comps->at(i)));
   }
-  if (auto kids = j.find("children")) {
-    kids->expectArray("an array of objects");
-    o.children.reserve(kids->size());
-    for (size_t i = 0; i < kids->size(); ++i) o.children.push_back(parseObject(kids->at(i), work, false));
-  }
+  if (auto kids = j.find("children")) kids->expectArray("an array of objects");
   return o;
 }
 

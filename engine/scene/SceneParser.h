@@ -37,7 +37,11 @@ class SceneParser {
 
  private:
   struct Work;
+  class ObjectStream;
   ObjectData parseObject(const JsonReader& j, Work& work, bool isRoot);
+  // An object's own keys, all but its children.
+  ObjectData parseOwn(const JsonReader& j, int index, bool isRoot);
+  static void checkSceneHeader(const JsonReader& r);
   ComponentData parseComponent(const JsonReader& j);
   void resolveReferences(SceneData& data, const std::string& rootPointer);
   bool fits(const ValueOps& ops, const ComponentType& type);

@@ -141,6 +141,20 @@ TEST(SceneErrorTest, StructureMistakesAreCaughtToo) {
       {R"({"type": "scene", "objects": [{"name": "A/B"}]})",
        "Cannot load scenes/s.json at /objects/0/name: expected a name that is not empty and holds no \"/\" (paths use it), "
        "got the string \"A/B\""},
+      // Keys in an unusual order: found all the same, at the same places.
+      {R"({"type": "scene", "objects": [{"name": "A", "children": [{"name": "B"}], "colour": 1}]})",
+       "Cannot load scenes/s.json at /objects/0/colour: unknown key \"colour\" in an object; the keys allowed are name, tag, "
+       "active, survivesLoads, transform, components, children"},
+      {R"({"type": "scene", "objects": [{"name": "A", "children": [{"name": "B"}, {"name": ""}]}]})",
+       "Cannot load scenes/s.json at /objects/0/children/1/name: expected a name that is not empty and holds no \"/\" (paths "
+       "use it), got the string \"\""},
+      {R"({"objects": [{"name": "A", "children": [5]}], "type": "template"})",
+       "Cannot load scenes/s.json at /type: expected \"type\": \"scene\" (a template has \"type\": \"template\" and an "
+       "\"object\")"},
+      {R"({"type": "scene", "objects": [{"name": "A", "children": [5]}]})",
+       "Cannot load scenes/s.json at /objects/0/children/0: expected an object, got the number 5"},
+      {R"({"type": "scene", "objects": {"name": "A"}})",
+       "Cannot load scenes/s.json at /objects: expected an array of objects, got an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

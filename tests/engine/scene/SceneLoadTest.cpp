@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/Texture.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -255,6 +257,60 @@ TEST_F(SceneLoadTest, ACopyUnderAParentTakesTheWorldPoseGiven) {
   EXPECT_EQ(copy.transform().parent(), &holder.transform());
   EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
   EXPECT_EQ(copy.transform().localPosition(), Vector3(-99, 2, 3));
+}
+
+// One line per object, in the file's order: what a build of it would make.
+std::vector<std::string> outline(const SceneData& data) {
+  std::vector<std::string> lines;
+  std::function<void(const ObjectData&, const std::string&)> walk = [&](const ObjectData& o, const std::string& path) {
+    std::string line = std::to_string(o.index) + " " + path + "/" + o.name + " " + o.tag + (o.active ? "" : " inactive") +
+                       " at " + std::to_string(o.position.x);
+    for (const ComponentData& c : o.components) line += " " + c.type->name + "(" + std::to_string(c.fields.size()) + ")";
+    lines.push_back(line);
+    for (const ObjectData& child : o.children) walk(child, path + "/" + o.name);
+  };
+  for (const ObjectData& root : data.roots) walk(root, "");
+  return lines;
+}
+
+// Keys may come in any order: the children first, or the object's own keys after them.
+TEST_F(SceneLoadTest, AnObjectsKeysMayComeInAnyOrder) {
+  const std::string usual = R"({"type": "scene", "objects": [
+    {"name": "A", "tag": "Enemy", "transform": {"position": [1, 0, 0]}, "components": [{"type": "LoadDoor", "fields": {"twin": "/A/B"}}],
+     "children": [{"name": "B", "components": [{"type": "LoadDoor"}], "children": [{"name": "C"}]}, {"name": "D"}]},
+    {"name": "E", "active": false}]})";
+  const std::string shuffled = R"({"objects": [
+    {"children": [{"children": [{"name": "C"}], "components": [{"type": "LoadDoor"}], "name": "B"}, {"name": "D"}],
+     "name": "A", "components": [{"type": "LoadDoor", "fields": {"twin": "/A/B"}}], "transform": {"position": [1, 0, 0]}, "tag": "Enemy"},
+    {"active": false, "name": "E"}], "type": "scene"})";
+  SceneParser parser(assets.db());
+  const std::vector<std::string> expected = {"0 /A Enemy at 1.000000 LoadDoor(1)", "1 /A/B Untagged at 0.000000 LoadDoor(0)",
+                                             "2 /A/B/C Untagged at 0.000000", "3 /A/D Untagged at 0.000000",
+                                             "4 /E Untagged inactive at 0.000000"};
+  EXPECT_EQ(outline(parser.parseScene(usual, "usual.json")), expected);
+  EXPECT_EQ(outline(parser.parseScene(shuffled, "shuffled.json")), expected);
+}
+
+// A scripted load shows one reported step per frame, so the steps of a file are its load's
+// frames: one per 64 KiB read, one per 256 objects, one at the end (and one before, for the
+// file itself).
+TEST_F(SceneLoadTest, ReadingReportsTheStepsAScriptedLoadCountsItsFramesBy) {
+  constexpr int kObjects = 1000;
+  std::string text = R"({"type": "scene", "objects": [)";
+  for (int i = 0; i < kObjects; ++i)
+    text += std::string(i ? "," : "") + R"({"name": "Crate)" + std::to_string(i) + R"(", "components": [{"type": "LoadDoor",)" +
+            R"( "fields": {"speed": 2}}], "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]}})";
+  text += "]}";
+  ASSERT_GT(text.size(), 2u * 65536);
+  std::vector<float> steps;
+  SceneParser(assets.db()).parseScene(text, "scenes/crates.json", [&](float p) { steps.push_back(p); });
+  std::vector<float> expected;
+  for (size_t read = 65536; read <= text.size(); read += 65536)
+    expected.push_back(0.05f + 0.5f * static_cast<float>(read) / static_cast<float>(text.size()));
+  for (int i = 0; i < kObjects; i += 256) expected.push_back(0.55f + 0.4f * static_cast<float>(i) / kObjects);
+  expected.push_back(1.0f);
+  ASSERT_EQ(steps.size(), expected.size());
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_FLOAT_EQ(steps[i], expected[i]) << "step " << i;
 }
 
 }  // namespace
