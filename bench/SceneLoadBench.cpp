@@ -79,7 +79,10 @@ void SceneParse_Engine(benchmark::State& state) {
 
 // The main thread's frames while a scene of `objects` loads asynchronously, paced at 60 Hz as
 // a loading screen runs, against the same world's idle frames: each iteration reports the 99th
-// percentile of its frames' times (the slowest frame when there are fewer than 100).
+// percentile of its frames' times (the slowest frame when there are fewer than 100), once as
+// the work each frame does (AsyncLoadFrame) and once as the time from one frame's start to the
+// next (AsyncLoadPeriod), which is what a player sees: a frame is late only when its work
+// overruns the pace.
 using Clock = std::chrono::steady_clock;
 constexpr auto kPace = std::chrono::microseconds(16667);
 
@@ -105,15 +108,20 @@ struct AsyncScene {
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
   }
-  // One paced frame; returns how long its work took (s).
-  double frame(Clock::time_point& next) {
+  // One paced frame; returns how long its work took (s), or with `period`, how long since the
+  // previous frame began (s).
+  double frame(Clock::time_point& next, bool period = false) {
     const auto begin = Clock::now();
     world.step(1.0f / 60.0f);
     const double took = std::chrono::duration<double>(Clock::now() - begin).count();
-    next += kPace;
+    const double since = std::chrono::duration<double>(begin - lastBegin).count();
+    lastBegin = begin;
+    // A frame that overran starts the next at once, as a vsynced loop that missed its slot.
+    next = std::max(next + kPace, Clock::now());
     std::this_thread::sleep_until(next);
-    return took;
+    return period ? since : took;
   }
+  Clock::time_point lastBegin = Clock::now();
 };
 
 double p99(std::vector<double> times) {
@@ -121,32 +129,40 @@ double p99(std::vector<double> times) {
   return times[std::min(times.size() - 1, times.size() * 99 / 100)];
 }
 
-void AsyncLoadFrame_Baseline(benchmark::State& state) {
+void idleFrames(benchmark::State& state, bool period) {
   AsyncScene scene(static_cast<int>(state.range(0)));
   auto next = Clock::now();
+  scene.frame(next);
   for (auto _ : state) {
     std::vector<double> times;
-    for (int i = 0; i < 30; ++i) times.push_back(scene.frame(next));
+    for (int i = 0; i < 30; ++i) times.push_back(scene.frame(next, period));
     state.SetIterationTime(p99(std::move(times)));
   }
 }
 
-void AsyncLoadFrame_Engine(benchmark::State& state) {
+void loadingFrames(benchmark::State& state, bool period) {
   AsyncScene scene(static_cast<int>(state.range(0)));
   auto next = Clock::now();
+  scene.frame(next);
   int frames = 0;
   for (auto _ : state) {
     auto op = scene.world.scenes().loadAsync(1);
     std::vector<double> times;
-    while (!op->isDone() && !op->failed()) times.push_back(scene.frame(next));
+    while (!op->isDone() && !op->failed()) times.push_back(scene.frame(next, period));
     frames += static_cast<int>(times.size());
     state.SetIterationTime(p99(std::move(times)));
     state.PauseTiming();
     scene.world.scenes().loadNow(0);
+    scene.frame(next);
     state.ResumeTiming();
   }
   state.counters["framesPerLoad"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
+
+void AsyncLoadFrame_Baseline(benchmark::State& state) { idleFrames(state, false); }
+void AsyncLoadFrame_Engine(benchmark::State& state) { loadingFrames(state, false); }
+void AsyncLoadPeriod_Baseline(benchmark::State& state) { idleFrames(state, true); }
+void AsyncLoadPeriod_Engine(benchmark::State& state) { loadingFrames(state, true); }
 
 }  // namespace
 }  // namespace quench
@@ -157,4 +173,6 @@ BENCHMARK(quench::SceneParse_Baseline)->Arg(10000)->Arg(20000)->Unit(benchmark::
 BENCHMARK(quench::SceneParse_Engine)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::AsyncLoadFrame_Baseline)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::AsyncLoadFrame_Engine)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::AsyncLoadPeriod_Baseline)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::AsyncLoadPeriod_Engine)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
