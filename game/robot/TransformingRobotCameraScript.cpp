@@ -5,7 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/CameraArm.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace quench::game {
@@ -26,11 +26,10 @@ Vector3 TransformingRobotCameraScript::clearOfWalls(const Transform& p, Vector3 
   const Vector3 arm = to - from;
   const float length = arm.length();
   if (!physics || length <= kEpsilon) return to;
-  const auto hit = physics->sphereCastSkipping(from, std::max(probeRadius, 0.01f), arm / length, length,
-                                               [&p](const Collider& c) { return c.transform().isChildOf(p); });
-  if (!hit) return to;
+  const CameraArm::Reach free = CameraArm{probeRadius, wallMargin}.reach(*physics, p, from, arm / length, length);
+  if (!free.blocked) return to;
   blocked = true;
-  return from + arm * (std::clamp(hit->distance - wallMargin, 0.0f, length) / length);
+  return from + arm * (free.length / length);
 }
 
 void TransformingRobotCameraScript::fixedUpdate() {

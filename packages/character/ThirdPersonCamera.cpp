@@ -7,7 +7,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/CameraArm.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace quench::character {
@@ -72,10 +72,7 @@ float ThirdPersonCamera::freeReach(const Transform& t, Vector3 from, Vector3 dir
   if (length <= kEpsilon) return 0;
   const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return length;
-  const auto hit = physics->sphereCastSkipping(from, std::max(probeRadius, 0.01f), dir, length,
-                                               [&t](const Collider& c) { return c.transform().isChildOf(t); });
-  if (!hit) return length;
-  return std::clamp(hit->distance - wallMargin, 0.0f, length);
+  return CameraArm{probeRadius, wallMargin}.reach(*physics, t, from, dir, length).length;
 }
 
 namespace {

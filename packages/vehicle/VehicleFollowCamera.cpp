@@ -6,6 +6,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CameraArm.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace quench::vehicle {
 
@@ -16,6 +18,8 @@ QUENCH_COMPONENT(VehicleFollowCamera) {
   type.field("lookHeight", &VehicleFollowCamera::lookHeight).unit("m");
   type.field("positionDamping", &VehicleFollowCamera::positionDamping).unit("1/s");
   type.field("rotationDamping", &VehicleFollowCamera::rotationDamping).unit("1/s");
+  type.field("probeRadius", &VehicleFollowCamera::probeRadius).unit("m");
+  type.field("wallMargin", &VehicleFollowCamera::wallMargin).unit("m");
   type.method("snap", &VehicleFollowCamera::snap);
 }
 
@@ -27,10 +31,22 @@ Vector3 VehicleFollowCamera::wantedPosition() const {
   return t.position() - heading * distance + Vector3::up() * height;
 }
 
+Vector3 VehicleFollowCamera::clearOfWalls(Vector3 lookPoint, Vector3 at) {
+  blocked_ = false;
+  const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
+  const Vector3 arm = at - lookPoint;
+  const float length = arm.length();
+  if (!physics || length <= kEpsilon) return at;
+  const CameraArm::Reach free = CameraArm{probeRadius, wallMargin}.reach(*physics, *target, lookPoint, arm / length, length);
+  blocked_ = free.blocked;
+  return lookPoint + arm * (free.length / length);
+}
+
 void VehicleFollowCamera::snap() {
   if (!target) return;
-  const Vector3 at = wantedPosition();
-  const Vector3 look = target->position() + Vector3::up() * lookHeight - at;
+  const Vector3 lookPoint = target->position() + Vector3::up() * lookHeight;
+  const Vector3 at = clearOfWalls(lookPoint, wantedPosition());
+  const Vector3 look = lookPoint - at;
   transform().setPositionAndRotation(at, Quaternion::lookRotation(look));
   placed_ = true;
 }
@@ -42,8 +58,12 @@ void VehicleFollowCamera::lateUpdate() {
     return;
   }
   const float dt = world().time().deltaTime;
-  const Vector3 at = Vector3::lerp(transform().position(), wantedPosition(), 1 - std::exp(-positionDamping * dt));
-  const Vector3 look = target->position() + Vector3::up() * lookHeight - at;
+  const Vector3 lookPoint = target->position() + Vector3::up() * lookHeight;
+  // Eased toward the wanted place, then pulled in front of whatever stands between: in at once,
+  // out again at the easing's pace.
+  const Vector3 at = clearOfWalls(
+      lookPoint, Vector3::lerp(transform().position(), wantedPosition(), 1 - std::exp(-positionDamping * dt)));
+  const Vector3 look = lookPoint - at;
   Quaternion rotation = transform().rotation();
   if (look.sqrLength() > 1e-6f)
     rotation = Quaternion::slerp(rotation, Quaternion::lookRotation(look), 1 - std::exp(-rotationDamping * dt));

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/support/Harness.h"
 
 namespace quench::vehicle {
@@ -54,6 +56,31 @@ TEST_F(VehicleFollowCameraTest, LagsBehindATurnThenSettlesWithoutOvershooting) {
   }
   EXPECT_LT(previous, 0.01f);
   EXPECT_LT(lookError(), 0.5f);
+}
+
+// The car backed up to a building: the camera stays in front of the wall, the car's own body does
+// not count as one, and once the wall is gone the camera eases back out instead of jumping.
+TEST_F(VehicleFollowCameraTest, AWallBehindTheCarKeepsTheCameraInFrontOfIt) {
+  h.world().addSystem<PhysicsWorld>();
+  car.addComponent<BoxCollider>().size = {2, 1.4f, 4.2f};
+  GameObject& building = h.object("Building");
+  building.transform().setPosition({0, 3, -5});  // heading +z, its near face at z = -4
+  building.addComponent<BoxCollider>().size = {20, 6, 2};
+  h.frames(2, kDt);  // the colliders are in the physics world from the first step on
+  EXPECT_TRUE(follow.blockedByWall());
+  EXPECT_GT(cam.transform().position().z, -4.0f + follow.probeRadius) << "in front of the wall";
+  EXPECT_LT(lookError(), 0.5f);
+
+  building.setActive(false);
+  h.frames(1, kDt);
+  EXPECT_FALSE(follow.blockedByWall()) << "the car's own collider is no wall";
+  EXPECT_GT(cam.transform().position().z, -4.5f) << "lets out gradually";
+  h.frames(180, kDt);
+  EXPECT_LT(Vector3::distance(cam.transform().position(), wanted()), 0.01f);
+
+  building.setActive(true);
+  h.frames(1, kDt);
+  EXPECT_GT(cam.transform().position().z, -4.0f) << "and back in at once";
 }
 
 }  // namespace
