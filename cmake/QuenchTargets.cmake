@@ -20,6 +20,21 @@ function(quench_precompile target first)
   endif()
 endfunction()
 
+# Unity builds: each layer library and test program compiles its sources in batches, one
+# compiler run per batch, so the headers every file pulls in are parsed once per batch instead
+# of once per file. Worth it where everything is built afresh (CI, the sanitizer build); an
+# edit-compile loop is better off without it, since one changed file recompiles its batch.
+# Files compiled together share one scope for what their anonymous namespaces hold: helpers
+# there need names of their own file (or live in one header).
+option(QUENCH_UNITY "Compile the layer libraries and test programs as unity batches" OFF)
+set(QUENCH_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+
+function(quench_unity target)
+  if(QUENCH_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUENCH_UNITY_BATCH})
+  endif()
+endfunction()
+
 # quench_library(NAME SOURCES... [DEPS ...]) — one static library per layer folder.
 function(quench_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -37,6 +52,7 @@ function(quench_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE quench_warnings)
   quench_precompile(${name} quench_engine)
+  quench_unity(${name})
 endfunction()
 
 # quench_test(NAME LABEL SOURCES... DEPS ...) — a GoogleTest executable registered with ctest.
@@ -45,6 +61,7 @@ function(quench_test name label)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main quench_warnings)
   quench_precompile(${name} engine_tests <gtest/gtest.h>)
+  quench_unity(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

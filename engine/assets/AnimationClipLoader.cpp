@@ -8,7 +8,7 @@ namespace quench {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool animationClipLoaderRegistered = [] {
   AssetDatabase::registerRecipe("animationClip", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return AnimationClipLoader::fromRecipe(r, ctx);
   });

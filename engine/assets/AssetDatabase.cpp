@@ -24,7 +24,7 @@ Loaders& loaders() {
   return *l;
 }
 
-std::string lower(std::string s) {
+std::string lowerExtension(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
@@ -162,7 +162,7 @@ std::shared_ptr<Asset> AssetDatabase::loadLocked(const std::string& path) {
         loader = fn;
       }
     if (!loader) {
-      const std::string ext = lower(std::filesystem::path(path).extension().string());
+      const std::string ext = lowerExtension(std::filesystem::path(path).extension().string());
       if (auto it = l.extensions.find(ext); it != l.extensions.end()) loader = it->second;
     }
   }
@@ -202,7 +202,7 @@ void AssetDatabase::registerPrefix(std::string prefix, Loader loader) {
 void AssetDatabase::registerExtension(std::string extension, Loader loader) {
   Loaders& l = loaders();
   std::lock_guard lock(l.mutex);
-  l.extensions[lower(std::move(extension))] = std::move(loader);
+  l.extensions[lowerExtension(std::move(extension))] = std::move(loader);
 }
 
 void AssetDatabase::registerRecipe(std::string type, RecipeLoader loader) {
@@ -224,7 +224,7 @@ bool AssetDatabase::hasLoaderFor(std::string_view path) {
   std::lock_guard lock(l.mutex);
   for (auto& [prefix, fn] : l.prefixes)
     if (path.substr(0, prefix.size()) == prefix) return true;
-  return l.extensions.count(lower(std::filesystem::path(path).extension().string())) > 0;
+  return l.extensions.count(lowerExtension(std::filesystem::path(path).extension().string())) > 0;
 }
 
 DataError AssetDatabase::wrongType(std::string_view path, const Asset& asset, const std::string& expected) {

@@ -11,7 +11,7 @@ namespace quench {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool audioClipLoaderRegistered = [] {
   AssetDatabase::registerRecipe("audioClip", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return AudioClipLoader::fromRecipe(r, ctx);
   });

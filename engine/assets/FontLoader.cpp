@@ -12,7 +12,7 @@ namespace quench {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool fontLoaderRegistered = [] {
   AssetDatabase::registerRecipe("font", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return FontLoader::fromRecipe(r, ctx);
   });

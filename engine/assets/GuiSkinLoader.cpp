@@ -5,7 +5,7 @@
 namespace quench {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool guiSkinLoaderRegistered = [] {
   AssetDatabase::registerRecipe("guiSkin", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return GuiSkinLoader::fromRecipe(r, ctx);
   });

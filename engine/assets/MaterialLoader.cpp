@@ -5,7 +5,7 @@
 namespace quench {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool materialLoaderRegistered = [] {
   AssetDatabase::registerRecipe("material", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return MaterialLoader::fromRecipe(r, ctx);
   });

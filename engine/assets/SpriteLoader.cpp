@@ -5,7 +5,7 @@
 namespace quench {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool spriteLoaderRegistered = [] {
   AssetDatabase::registerRecipe("sprite", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return SpriteLoader::fromRecipe(r, ctx);
   });

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxSide = 4096;  ///< (px) larger recipes are refused as mistakes
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool textureLoaderRegistered = [] {
   AssetDatabase::registerRecipe("texture", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     return TextureLoader::fromRecipe(r, ctx);
   });

@@ -15,14 +15,6 @@ namespace quench {
 
 namespace {
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + s + "'" when optimising.
-std::string quoted(const std::filesystem::path& p) {
-  std::string out = "'";
-  out += p.string();
-  out += '\'';
-  return out;
-}
-
 bool writeAll(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -55,24 +47,24 @@ std::optional<std::filesystem::path> AtomicFile::target(const std::filesystem::p
     if (::lstat(at.c_str(), &st) != 0) {
       const int err = errno;
       if (err == ENOENT) return at;  // a new file (or a dangling link's future file)
-      reason = "cannot look at " + quoted(at) + " (" + std::strerror(err) + ")";
+      reason = "cannot look at " + DataFile::quoted(at) + " (" + std::strerror(err) + ")";
       return std::nullopt;
     }
     if (S_ISREG(st.st_mode)) return at;
     if (!S_ISLNK(st.st_mode)) {
-      reason = quoted(at) + " is " + DataFile::kindOf(at, false) +
+      reason = DataFile::quoted(at) + " is " + DataFile::kindOf(at, false) +
                ", not a regular file, and is left untouched; remove it or choose another file";
       return std::nullopt;
     }
     std::error_code ec;
     const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
     if (ec) {
-      reason = "cannot read the link " + quoted(at) + " (" + ec.message() + ")";
+      reason = "cannot read the link " + DataFile::quoted(at) + " (" + ec.message() + ")";
       return std::nullopt;
     }
     at = next.is_absolute() ? next : folderOf(at) / next;
   }
-  reason = "the links starting at " + quoted(file) + " go round in a loop";
+  reason = "the links starting at " + DataFile::quoted(file) + " go round in a loop";
   return std::nullopt;
 }
 
@@ -93,14 +85,14 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   }
   if (fd < 0) {
     const int err = errno;
-    reason = "cannot create a temp file in " + quoted(dir) + " (" + std::strerror(err) + ")";
+    reason = "cannot create a temp file in " + DataFile::quoted(dir) + " (" + std::strerror(err) + ")";
     return false;
   }
 
   // `step` names what failed; errno is read before anything else can change it.
   auto fail = [&](const char* step) {
     const int err = errno;
-    reason = std::string(step) + " " + quoted(temp) + " failed (" + std::strerror(err) + ")";
+    reason = std::string(step) + " " + DataFile::quoted(temp) + " failed (" + std::strerror(err) + ")";
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
     return false;
@@ -113,7 +105,7 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   if (::rename(temp.c_str(), dest.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    reason = "renaming " + quoted(temp) + " over " + quoted(dest) + " failed (" + std::strerror(err) + ")";
+    reason = "renaming " + DataFile::quoted(temp) + " over " + DataFile::quoted(dest) + " failed (" + std::strerror(err) + ")";
     return false;
   }
 
@@ -121,7 +113,7 @@ bool AtomicFile::write(const std::filesystem::path& file, std::string_view bytes
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0 || ::fsync(dirFd) != 0) {
     const int err = errno;
-    reason = "the file was replaced but flushing the folder " + quoted(dir) + " to disk failed (" +
+    reason = "the file was replaced but flushing the folder " + DataFile::quoted(dir) + " to disk failed (" +
              std::strerror(err) + ")";
     if (dirFd >= 0) ::close(dirFd);
     return false;

@@ -30,6 +30,14 @@ std::string DataFile::sizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + s + "'" when optimising.
+std::string DataFile::quoted(const std::filesystem::path& file) {
+  std::string out = "'";
+  out += file.string();
+  out += '\'';
+  return out;
+}
+
 std::string DataFile::kindOf(const std::filesystem::path& file, bool followLinks) {
   struct stat st {};
   const int r = followLinks ? ::stat(file.c_str(), &st) : ::lstat(file.c_str(), &st);

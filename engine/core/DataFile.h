@@ -29,6 +29,9 @@ class DataFile {
 
   // "12 MiB", "512 KiB", "300 bytes".
   static std::string sizeText(size_t bytes);
+
+  // 'the/path', as messages name a file.
+  static std::string quoted(const std::filesystem::path& file);
 };
 
 }  // namespace quench

@@ -27,14 +27,6 @@ using Json = nlohmann::json;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + s + "'" when optimising.
-std::string quoted(const std::filesystem::path& p) {
-  std::string out = "'";
-  out += p.string();
-  out += '\'';
-  return out;
-}
-
 // Holds an exclusive flock on the lock file for its lifetime. The file is opened afresh each
 // time (close-on-exec) so a forked child never shares our lock.
 class FileLock {
@@ -50,13 +42,13 @@ class FileLock {
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
       const int err = errno;
-      reason = "cannot open the lock file " + quoted(lockPath) + " (" + errnoText(err) + ")";
+      reason = "cannot open the lock file " + DataFile::quoted(lockPath) + " (" + errnoText(err) + ")";
       return false;
     }
     while (::flock(fd_, LOCK_EX) != 0) {
       const int err = errno;
       if (err == EINTR) continue;
-      reason = "cannot lock " + quoted(lockPath) + " (" + errnoText(err) + ")";
+      reason = "cannot lock " + DataFile::quoted(lockPath) + " (" + errnoText(err) + ")";
       ::close(fd_);
       fd_ = -1;
       return false;
@@ -169,7 +161,7 @@ FileSettingsStore::ReadOutcome FileSettingsStore::readFile(Values& out) const {
       const bool first = unreadable_.empty();
       unreadable_ = read.problem;
       if (first) {
-        Log::error("Cannot read the settings file " + quoted(path_) + ": " + read.problem +
+        Log::error("Cannot read the settings file " + DataFile::quoted(path_) + ": " + read.problem +
                    ". Play goes on with the settings in memory, which are not saved until the file "
                    "can be read; give this user read and write access to it.");
       }
@@ -201,20 +193,20 @@ void FileSettingsStore::moveAside(const std::filesystem::path& entry, const std:
     if (ec) break;  // cannot even look; let rename report it
     aside = base + "-" + std::to_string(n);
   }
-  const std::string head = "Settings file " + quoted(path_) + " cannot be read: " + problem + ". ";
+  const std::string head = "Settings file " + DataFile::quoted(path_) + " cannot be read: " + problem + ". ";
   if (::rename(entry.c_str(), aside.c_str()) != 0) {
     const int err = errno;
-    Log::error(head + "Moving it aside to " + quoted(aside) + " failed (" + errnoText(err) +
+    Log::error(head + "Moving it aside to " + DataFile::quoted(aside) + " failed (" + errnoText(err) +
                "), so the next save tries to replace it; play goes on with fresh settings.");
     return;
   }
-  Log::error(head + "It was kept aside as " + quoted(aside) +
+  Log::error(head + "It was kept aside as " + DataFile::quoted(aside) +
              " and play goes on with fresh settings.");
 }
 
 void FileSettingsStore::commit(std::string_view what) {
   const std::string failHead = "Could not save the setting \"" + std::string(what) + "\" to " +
-                               quoted(path_) + ": ";
+                               DataFile::quoted(path_) + ": ";
   const std::string failTail =
       ". The value is kept in memory and goes to disk with the next save that succeeds; free "
       "some disk space or check that the folder is writable.";

@@ -11,21 +11,17 @@
 
 namespace quench {
 
-namespace {
-
-// What the worker thread and the main thread share while a scene is read.
-struct AsyncShared {
-  std::atomic<float> progress{0};
-  std::atomic<bool> finished{false};
-  SceneBuild result;  ///< written by the worker before `finished`, read by the main thread after
-};
-
-}  // namespace
-
 struct SceneManager::AsyncLoad {
+  // What the worker thread and the main thread share while a scene is read.
+  struct Shared {
+    std::atomic<float> progress{0};
+    std::atomic<bool> finished{false};
+    SceneBuild result;  ///< written by the worker before `finished`, read by the main thread after
+  };
+
   int index = -1;
   std::shared_ptr<AsyncOperation> op;
-  std::shared_ptr<AsyncShared> shared;
+  std::shared_ptr<Shared> shared;
   std::thread worker;  ///< only for scenes read from data, outside deterministic loads
   bool ready = false;  ///< read and checked; waiting for activation
   // Deterministic loads: the progress values the reading reported, shown one per frame.
@@ -97,7 +93,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadAsync(int buildIndex) {
   async_ = std::make_unique<AsyncLoad>();
   async_->index = buildIndex;
   async_->op = op;
-  async_->shared = std::make_shared<AsyncShared>();
+  async_->shared = std::make_shared<AsyncLoad::Shared>();
   const SceneDefinition& def = scenes_[static_cast<size_t>(buildIndex)];
   if (def.prepare && deterministic_) {
     AsyncLoad& a = *async_;

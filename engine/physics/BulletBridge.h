@@ -1,7 +1,7 @@
 #pragma once
 // What the physics world's files share about its Bullet objects: the broad-phase groups and
 // what meets what, the user tags on Bullet objects, conversions to and from Bullet's types,
-// and the shapes and poses made from colliders. Only engine/physics/PhysicsWorld*.cpp include it.
+// and the shapes and poses made from colliders. Only engine/physics/ includes it.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 

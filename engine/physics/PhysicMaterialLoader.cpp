@@ -7,7 +7,7 @@
 namespace quench {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool physicMaterialLoaderRegistered = [] {
   AssetDatabase::registerRecipe("physicMaterial", [](const JsonReader& r, AssetLoadContext&) -> std::shared_ptr<Asset> {
     r.allowOnly({"type", "staticFriction", "dynamicFriction", "bounciness"}, "a physics material");
     auto m = std::make_shared<PhysicMaterial>();

@@ -1,18 +1,15 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace quench {
 
-namespace {
-btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
+using bullet_bridge::bt;
+using bullet_bridge::fromBt;
 
 Rigidbody::Rigidbody() = default;
 

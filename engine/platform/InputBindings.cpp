@@ -93,7 +93,7 @@ bool finiteFloat(const json& v) {
   return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
-std::string lower(std::string s) {
+std::string lowerKeyName(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -124,7 +124,7 @@ std::optional<SDL_Scancode> InputBindings::scancodeFromName(const std::string& n
 std::string InputBindings::scancodeToName(SDL_Scancode sc) {
   Key k = defaultEngineKey(sc);
   if (k != Key::None) return keyName(k);
-  return lower(SDL_GetScancodeName(sc));
+  return lowerKeyName(SDL_GetScancodeName(sc));
 }
 
 InputBindings InputBindings::defaults() {

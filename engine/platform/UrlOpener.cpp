@@ -16,7 +16,7 @@ extern char** environ;
 namespace quench {
 namespace {
 
-std::string lower(std::string_view s) {
+std::string lowerUrlPart(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -28,7 +28,7 @@ constexpr size_t kMaxUrlLength = 2048;
 
 UrlOpener::UrlOpener(std::vector<std::string> allowedHosts, Launcher launcher)
     : launcher_(std::move(launcher)) {
-  for (auto& h : allowedHosts) hosts_.push_back(lower(h));
+  for (auto& h : allowedHosts) hosts_.push_back(lowerUrlPart(h));
 }
 
 std::string UrlOpener::refusal(std::string_view url) const {
@@ -36,13 +36,13 @@ std::string UrlOpener::refusal(std::string_view url) const {
   for (unsigned char c : url)
     if (c <= 0x20 || c >= 0x7f) return "the address holds spaces, control or non-ASCII characters";
   constexpr std::string_view scheme = "https://";
-  if (url.size() < scheme.size() || lower(url.substr(0, scheme.size())) != scheme)
+  if (url.size() < scheme.size() || lowerUrlPart(url.substr(0, scheme.size())) != scheme)
     return "only https addresses are opened";
   std::string_view rest = url.substr(scheme.size());
   const size_t end = rest.find_first_of("/?#");
   std::string_view authority = rest.substr(0, end);
   if (authority.find('@') != std::string_view::npos) return "addresses with a user name are not opened";
-  std::string host = lower(authority);
+  std::string host = lowerUrlPart(authority);
   if (host.size() > 4 && host.compare(host.size() - 4, 4, ":443") == 0) host.resize(host.size() - 4);
   if (host.empty()) return "the address names no host";
   if (std::find(hosts_.begin(), hosts_.end(), host) == hosts_.end()) return "the host '" + host + "' is not allowed";

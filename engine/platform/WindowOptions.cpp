@@ -7,7 +7,7 @@
 namespace quench {
 namespace {
 
-bool parseLong(const char* s, long& out) {
+bool parseWholeNumber(const char* s, long& out) {
   if (!s || !*s) return false;
   char* end = nullptr;
   errno = 0;
@@ -69,8 +69,8 @@ WindowOptions::Parse WindowOptions::parseFlag(int argc, char** argv, int& i, std
     std::string_view s = v ? v : "";
     const size_t x = s.find('x');
     long w = 0, h = 0;
-    if (x == std::string_view::npos || !parseLong(std::string(s.substr(0, x)).c_str(), w) ||
-        !parseLong(std::string(s.substr(x + 1)).c_str(), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+    if (x == std::string_view::npos || !parseWholeNumber(std::string(s.substr(0, x)).c_str(), w) ||
+        !parseWholeNumber(std::string(s.substr(x + 1)).c_str(), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
       error = "--size needs WIDTHxHEIGHT in pixels, each 64 to 16384, such as --size 1280x720; got '" +
               std::string(s) + "'";
       return Parse::Error;
@@ -91,7 +91,7 @@ WindowOptions::Parse WindowOptions::parseFlag(int argc, char** argv, int& i, std
   if (a == "--benchmark") {
     const char* v = value();
     long n = 0;
-    if (!parseLong(v, n) || n < 1) {
+    if (!parseWholeNumber(v, n) || n < 1) {
       error = std::string("--benchmark needs a number of frames of at least 1, such as --benchmark 600; got '") +
               (v ? v : "") + "'";
       return Parse::Error;

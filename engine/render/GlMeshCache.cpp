@@ -15,7 +15,7 @@ void destroy(GpuMesh& g) {
   g = GpuMesh{};
 }
 
-const void* offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* meshAttribOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 }  // namespace
 
 GlMeshCache::~GlMeshCache() { release(); }
@@ -40,11 +40,11 @@ void GlMeshCache::upload(GpuMesh& g, const Mesh& m) {
                m.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, meshAttribOffset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, meshAttribOffset(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, meshAttribOffset(offsetof(MeshVertex, uv)));
   for (GLuint loc = 3; loc <= 10; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -63,11 +63,11 @@ void GlMeshCache::bindInstances(const GpuMesh& g, size_t first) const {
   const size_t base = first * sizeof(DrawInstance);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          offset(base + offsetof(DrawInstance, model) + c * 4 * sizeof(float)));
+                          meshAttribOffset(base + offsetof(DrawInstance, model) + c * 4 * sizeof(float)));
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                          offset(base + offsetof(DrawInstance, normalMatrix) + c * 3 * sizeof(float)));
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, offset(base + offsetof(DrawInstance, tint)));
+                          meshAttribOffset(base + offsetof(DrawInstance, normalMatrix) + c * 3 * sizeof(float)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, meshAttribOffset(base + offsetof(DrawInstance, tint)));
 }
 
 const GpuMesh* GlMeshCache::get(const Mesh& m) {

@@ -25,7 +25,7 @@
 namespace quench {
 namespace {
 
-const void* offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* spriteAttribOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 float maxAxisScale(const Matrix4& m) {
   float s = 0;
@@ -71,11 +71,11 @@ bool RenderSystem::init() {
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
   const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, spriteAttribOffset(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SpriteVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, spriteAttribOffset(offsetof(SpriteVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(SpriteVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, spriteAttribOffset(offsetof(SpriteVertex, color)));
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
   ready_ = true;

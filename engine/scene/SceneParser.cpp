@@ -15,7 +15,7 @@ namespace quench {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool templateRecipeRegistered = [] {
   AssetDatabase::registerRecipe("template", [](const JsonReader& r, AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     SceneParser parser(ctx.database());
     return std::make_shared<Prefab>(std::make_shared<const SceneData>(parser.parseTemplate(r)));

@@ -10,7 +10,7 @@ QUENCH_COMPONENT(BackKey) { type.field("button", &BackKey::button); }
 
 void BackKey::update() {
   const Input& in = world().input();
-  if (!in.getKeyDown(Key::Escape) && !in.getButtonDown("Cancel")) return;
+  if (!in.getKeyDown(quench::Key::Escape) && !in.getButtonDown("Cancel")) return;
   // A button that is hidden or not interactable ignores it, as it ignores a finger.
   if (Button* b = button.get()) b->click();
 }

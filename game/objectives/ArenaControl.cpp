@@ -22,7 +22,7 @@ void ArenaControl::start() {
 
 void ArenaControl::update() {
   // The load replaces the scene at the end of the frame, so the stage step below still runs.
-  if (world().input().getKeyDown(Key::Q)) world().scenes().load(0);
+  if (world().input().getKeyDown(quench::Key::Q)) world().scenes().load(0);
   const int stage = world().settings().getInt(keys::Score);
   if (stage == 0) setActive(robot1, true);
   if (stage == 1) setActive(robot2, true);

@@ -18,16 +18,16 @@ void TransformingRobotUserController::update() {
   TransformingRobotCharacter* robot = transformingRobotCharacter.get();
   if (!robot) return;
   const Input& in = world().input();
-  if (in.getKeyDown(Key::P)) {
+  if (in.getKeyDown(quench::Key::P)) {
     robot->Plane();
-  } else if (in.getKeyDown(Key::R)) {
+  } else if (in.getKeyDown(quench::Key::R)) {
     robot->Robot();
-  } else if (in.getKeyDown(Key::T)) {
+  } else if (in.getKeyDown(quench::Key::T)) {
     robot->Tank();
   }
   if (in.getButtonDown("Fire1")) robot->Attack();
   if (in.getButtonDown("Fire2")) robot->Punch();
-  if (in.getKeyDown(Key::H)) robot->Hit();
+  if (in.getKeyDown(quench::Key::H)) robot->Hit();
 }
 
 void TransformingRobotUserController::fixedUpdate() {

@@ -5,7 +5,7 @@
 namespace quench::adnet {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool adConfigAssetRegistered = [] {
   AssetDatabase::registerRecipe("adsConfig", [](const JsonReader& recipe, AssetLoadContext&) -> std::shared_ptr<Asset> {
     std::string pointer, expected;
     std::optional<AdConfig> config = AdConfig::fromJson(recipe.value(), pointer, expected);

@@ -32,11 +32,6 @@ QUENCH_COMPONENT(AICharacter) {
 
 namespace {
 
-// The animator parameters the kit drives, by identifier.
-const int kSpeedId = Animator::stringToHash("Speed");
-const int kHitId = Animator::stringToHash("Hit");
-const int kAttackId = Animator::stringToHash("Attack");
-
 // The agent stops this share of the attack range short of the player, so that small steps of
 // the player do not take it out of range at once.
 constexpr float kApproach = 0.75f;
@@ -92,7 +87,7 @@ void AICharacter::onHitReaction(Health&, const HitReaction&) {
   stun_ = hitStunTime;
   roused_ = kRousedTime;
   engaged_ = true;
-  animation_.setTrigger(gameObject(), kHitId);
+  animation_.setTrigger(gameObject(), CharacterAnimation::kHitId);
 }
 
 void AICharacter::onHealthDamaged(Health&, const DamageData& damage) {
@@ -131,7 +126,7 @@ void AICharacter::update() {
         agent->resetPath();
       }
     }
-    animation_.setFloat(gameObject(), kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
+    animation_.setFloat(gameObject(), CharacterAnimation::kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
     return;
   }
 
@@ -154,7 +149,7 @@ void AICharacter::update() {
     face(target, dt);
     if (cooldown_ <= 0 && stun_ <= 0 && playerHealth) strike(*player, *playerHealth, hitPoint);
   }
-  animation_.setFloat(gameObject(), kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
+  animation_.setFloat(gameObject(), CharacterAnimation::kSpeedId, steer ? flat(agent->velocity()).length() : 0.0f);
 }
 
 bool AICharacter::canShoot(const GameObject& player, Vector3& hitPoint) const {
@@ -176,7 +171,7 @@ bool AICharacter::canShoot(const GameObject& player, Vector3& hitPoint) const {
 void AICharacter::strike(GameObject& player, Health& playerHealth, Vector3 hitPoint) {
   cooldown_ = attackInterval;
   ++attacks_;
-  animation_.setTrigger(gameObject(), kAttackId);
+  animation_.setTrigger(gameObject(), CharacterAnimation::kAttackId);
   DamageData d;
   d.value = attackDamage;
   d.staminaBlockCost = 5;

@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view kFallState = "fall";
 }  // namespace
 
+const int CharacterAnimation::kSpeedId = Animator::stringToHash("Speed");
+const int CharacterAnimation::kHitId = Animator::stringToHash("Hit");
+const int CharacterAnimation::kAttackId = Animator::stringToHash("Attack");
+
 Animator* CharacterAnimation::find(const GameObject& character) {
   const uint64_t hierarchy = character.world().hierarchyChangeCount();
   if (Animator* kept = animator_.get(); kept && kept->isActiveAndEnabled() && foundAtHierarchy_ == hierarchy)

@@ -22,6 +22,11 @@ namespace quench::character {
 // (Animator::stringToHash), worked out once.
 class CharacterAnimation {
  public:
+  // The animator parameters the kit drives, by identifier.
+  static const int kSpeedId;
+  static const int kHitId;
+  static const int kAttackId;
+
   // The enabled Animator on the character's object or below it; null if none.
   Animator* find(const GameObject& character);
   void setTrigger(const GameObject& character, int parameterId);

@@ -16,7 +16,7 @@ void describeHealth(TypeBuilder<Health>& type) {
   type.field("defense", &Health::defense).unit("points");
 }
 // Registered under a name of its own: the game has a behaviour called Health as well.
-[[maybe_unused]] const bool registered = registerComponentType<Health>("CharacterHealth", &describeHealth);
+[[maybe_unused]] const bool healthRegistered = registerComponentType<Health>("CharacterHealth", &describeHealth);
 }  // namespace
 
 void Health::takeDamage(const DamageData& damage, bool hitReaction) {

@@ -36,16 +36,12 @@ QUENCH_COMPONENT(ThirdPersonController) {
 }
 
 namespace {
-// The animator parameters the kit drives, by identifier.
-const int kSpeedId = Animator::stringToHash("Speed");
-const int kHitId = Animator::stringToHash("Hit");
-const int kAttackId = Animator::stringToHash("Attack");
 // (m/s) downward speed kept while grounded, so the capsule follows slopes and steps down.
 constexpr float kGroundStick = 2.0f;
 // Stick deflections below this do not turn the character.
 constexpr float kTurnThreshold = 0.1f;
 
-Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 horizontalOf(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void ThirdPersonController::onEnable() { bindHealth(); }
@@ -74,9 +70,9 @@ Vector3 ThirdPersonController::viewForward() const {
   if (!view)
     if (const Camera* main = Camera::main(world())) view = &main->transform();
   if (!view) return Vector3::forward();
-  Vector3 f = flat(view->forward());
+  Vector3 f = horizontalOf(view->forward());
   // A camera looking straight down has no horizontal forward; its up points ahead instead.
-  if (f.sqrLength() < 1e-4f) f = flat(view->up());
+  if (f.sqrLength() < 1e-4f) f = horizontalOf(view->up());
   return f.sqrLength() < 1e-4f ? Vector3::forward() : f.normalized();
 }
 
@@ -115,7 +111,7 @@ void ThirdPersonController::update() {
     t.setPosition(t.position() + horizontal * dt);
     velocity_ = horizontal;
   }
-  animation_.setFloat(gameObject(), kSpeedId, flat(velocity_).length());
+  animation_.setFloat(gameObject(), CharacterAnimation::kSpeedId, horizontalOf(velocity_).length());
 
   if (!attackButton.empty() && input.getButtonDown(attackButton)) attack();
 }
@@ -123,12 +119,12 @@ void ThirdPersonController::update() {
 int ThirdPersonController::attack() {
   if (dead_ || cooldown_ > 0) return 0;
   cooldown_ = attackCooldown;
-  animation_.setTrigger(gameObject(), kAttackId);
+  animation_.setTrigger(gameObject(), CharacterAnimation::kAttackId);
   const PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics) return 0;
 
   Transform& t = transform();
-  const Vector3 centre = t.position() + flat(t.forward()).normalized() * attackReach + Vector3::up() * attackHeight;
+  const Vector3 centre = t.position() + horizontalOf(t.forward()).normalized() * attackReach + Vector3::up() * attackHeight;
   std::vector<AICharacter*> struck;
   for (Collider* c : physics->overlapSphere(centre, attackRadius, false)) {
     AICharacter* ai = c->gameObject().getComponentInParent<AICharacter>();
@@ -154,7 +150,7 @@ void ThirdPersonController::onHealthDamaged(Health&, const DamageData& damage) {
   const Transform* sender = damage.sender.get();
   hitFrom_ = sender ? sender->position() : damage.hitPosition;
   hasHitFrom_ = true;
-  animation_.setTrigger(gameObject(), kHitId);
+  animation_.setTrigger(gameObject(), CharacterAnimation::kHitId);
 }
 
 void ThirdPersonController::onHitReaction(Health&, const HitReaction& reaction) {
@@ -173,7 +169,7 @@ void ThirdPersonController::onHealthDead(Health& health) {
   // A limp body neither blocks nor is blocked: its capsule would tip with it.
   if (CharacterController* cc = getComponent<CharacterController>()) cc->setEnabled(false);
   // Knocked over away from whoever struck last (backward when nothing did).
-  const Vector3 away = hasHitFrom_ ? flat(health.transform().position() - hitFrom_) : Vector3{};
+  const Vector3 away = hasHitFrom_ ? horizontalOf(health.transform().position() - hitFrom_) : Vector3{};
   animation_.fall(gameObject(), away);
   CharacterNotifications::onPlayerDeath.raise();
 }

@@ -11,6 +11,8 @@
 
 namespace quench::testing {
 
+inline constexpr float kDt = 1.0f / 60.0f;  ///< (s) one frame at 60 Hz
+
 class Harness {
  public:
   explicit Harness(uint64_t seed = 1);
@@ -25,9 +27,9 @@ class Harness {
     return world_->createObject(std::move(name), parent ? &parent->transform() : nullptr);
   }
   // Runs `n` frames of `delta` seconds each.
-  void frames(int n, float delta = 1.0f / 60.0f);
+  void frames(int n, float delta = kDt);
   // Runs frames of `delta` until `seconds` more seconds of unscaled time have passed.
-  void seconds(double seconds, float delta = 1.0f / 60.0f);
+  void seconds(double seconds, float delta = kDt);
 
  private:
   LogCapture log_;

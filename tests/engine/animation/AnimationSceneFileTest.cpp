@@ -12,7 +12,7 @@
 namespace quench {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 TEST(AnimationSceneFileTest, StatesTransitionsAndClipsComeFromTheFile) {
   testing::TempAssets assets;

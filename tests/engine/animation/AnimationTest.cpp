@@ -10,7 +10,7 @@
 namespace quench {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 // A clip that moves `path` along x from `from` to `to` over `length` seconds.
 AssetRef<AnimationClip> slide(const std::string& name, std::string path, float from, float to, float length = 2.0f,

@@ -11,7 +11,7 @@
 namespace quench {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 using Mode = AnimatorConditionMode;
 using Type = AnimatorParameterType;
 

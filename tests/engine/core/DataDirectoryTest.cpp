@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Gives each test its own HOME and XDG_DATA_HOME and puts the real ones back afterwards.
-class DataDirectoryTest : public testing::Test {
+class DataDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "quench-data-XXXXXX").string();

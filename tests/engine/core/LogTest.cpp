@@ -32,8 +32,8 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-struct TempFolder : ::quench::testing::TempFolder {
-  TempFolder() : ::quench::testing::TempFolder("quench-log") {}
+struct LogFolder : ::quench::testing::TempFolder {
+  LogFolder() : ::quench::testing::TempFolder("quench-log") {}
 };
 
 // Sends file descriptor 2 to a file while alive, to see what the log prints to standard error.
@@ -121,7 +121,7 @@ TEST(LogTest, RecentKeepsOnlyTheNewestLines) {
 }
 
 TEST(LogTest, StderrGetsPrefixedLinesAndCaptureSilencesItUntilItEnds) {
-  TempFolder folder;
+  LogFolder folder;
   const auto errFile = folder.path() / "stderr.txt";
   {
     StderrToFile redirect(errFile);
@@ -137,7 +137,7 @@ TEST(LogTest, StderrGetsPrefixedLinesAndCaptureSilencesItUntilItEnds) {
 }
 
 TEST(LogTest, FileSinkAppendsLinesUntilClosed) {
-  TempFolder folder;
+  LogFolder folder;
   const auto logFile = folder.path() / "quench.log";
   {
     std::ofstream(logFile) << "from an earlier run\n";
@@ -155,7 +155,7 @@ TEST(LogTest, FileSinkAppendsLinesUntilClosed) {
 }
 
 TEST(LogTest, OpeningAFileInAMissingFolderFailsWithAClearLine) {
-  TempFolder folder;
+  LogFolder folder;
   const auto logFile = folder.path() / "no-such-folder" / "quench.log";
   LogCapture capture;
   EXPECT_FALSE(Log::openFile(logFile));
@@ -169,7 +169,7 @@ TEST(LogTest, OpeningAFileInAMissingFolderFailsWithAClearLine) {
 }
 
 TEST(LogTest, LinesFromManyThreadsStayWhole) {
-  TempFolder folder;
+  LogFolder folder;
   const auto logFile = folder.path() / "threads.log";
   LogCapture capture;
   ASSERT_TRUE(Log::openFile(logFile));

@@ -65,7 +65,7 @@ struct FloatRangeCase {
   float hi;
 };
 
-class RandomFloatRangeTest : public testing::TestWithParam<FloatRangeCase> {};
+class RandomFloatRangeTest : public ::testing::TestWithParam<FloatRangeCase> {};
 
 TEST_P(RandomFloatRangeTest, StaysWithinBounds) {
   const auto& c = GetParam();
@@ -87,7 +87,7 @@ TEST_P(RandomFloatRangeTest, StaysWithinBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RandomFloatRangeTest,
-    testing::Values(FloatRangeCase{"unit", 0.0f, 1.0f, 0.0f, 1.0f},
+    ::testing::Values(FloatRangeCase{"unit", 0.0f, 1.0f, 0.0f, 1.0f},
                     FloatRangeCase{"symmetric", -5.0f, 5.0f, -5.0f, 5.0f},
                     FloatRangeCase{"swapped", 5.0f, -5.0f, -5.0f, 5.0f},
                     FloatRangeCase{"point", 2.5f, 2.5f, 2.5f, 2.5f},
@@ -107,7 +107,7 @@ struct IntRangeCase {
   int maxExclusive;
 };
 
-class RandomIntRangeTest : public testing::TestWithParam<IntRangeCase> {};
+class RandomIntRangeTest : public ::testing::TestWithParam<IntRangeCase> {};
 
 TEST_P(RandomIntRangeTest, ReturnsEveryValueFromMinToBelowMax) {
   const auto& c = GetParam();
@@ -125,7 +125,7 @@ TEST_P(RandomIntRangeTest, ReturnsEveryValueFromMinToBelowMax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomIntRangeTest,
-                         testing::Values(IntRangeCase{"die", 0, 6}, IntRangeCase{"negative", -3, 2},
+                         ::testing::Values(IntRangeCase{"die", 0, 6}, IntRangeCase{"negative", -3, 2},
                                          IntRangeCase{"single", 9, 10},
                                          IntRangeCase{"topOfInt", INT_MAX - 4, INT_MAX},
                                          IntRangeCase{"bottomOfInt", INT_MIN, INT_MIN + 3}),

@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Each test's folder carries the file's own prefix, to tell leftovers apart.
-struct TempFolder : ::quench::testing::TempFolder {
-  TempFolder() : ::quench::testing::TempFolder("quench-crash") {}
+struct CrashFolder : ::quench::testing::TempFolder {
+  CrashFolder() : ::quench::testing::TempFolder("quench-crash") {}
 };
 
 // Runs in the forked child: no gtest, and it only ever leaves through _exit (or SIGKILL).
@@ -71,7 +71,7 @@ bool readAcks(int fd, std::string& pending, std::vector<int32_t>& acks) {
   return true;
 }
 
-std::string readBytes(const fs::path& path) {
+std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -79,7 +79,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 TEST(SettingsCrashTest, KilledWriterLeavesTheOldOrTheNewValue) {
-  TempFolder folder;
+  CrashFolder folder;
   const fs::path file = folder.path() / "settings.json";
   const int rounds = 60;
   std::mt19937 rng(1234567);  // kill delays; fixed so a failing run is easy to repeat
@@ -136,7 +136,7 @@ TEST(SettingsCrashTest, KilledWriterLeavesTheOldOrTheNewValue) {
     if (!acks.empty()) ++roundsWithSaves;
 
     if (fs::exists(file)) {
-      const std::string text = readBytes(file);
+      const std::string text = fileBytes(file);
       EXPECT_TRUE(nlohmann::json::accept(text)) << "torn file: " << text;
     }
     LogCapture capture;

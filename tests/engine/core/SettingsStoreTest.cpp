@@ -34,8 +34,8 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 // Each test's folder carries the file's own prefix, to tell leftovers apart.
-struct TempFolder : ::quench::testing::TempFolder {
-  TempFolder() : ::quench::testing::TempFolder("quench-settings") {}
+struct SettingsFolder : ::quench::testing::TempFolder {
+  SettingsFolder() : ::quench::testing::TempFolder("quench-settings") {}
 };
 
 std::string readBytes(const fs::path& path) {
@@ -136,7 +136,7 @@ class SharedStoreTest : public ::testing::TestWithParam<std::tuple<StoreKind, St
 
 TEST_P(SharedStoreTest, AnswersAfterTheChanges) {
   const auto& [kind, c] = GetParam();
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path file = folder.path() / "settings.json";
   LogCapture capture;
   std::unique_ptr<SettingsStore> store;
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FileSettingsStoreTest : public ::testing::Test {
  protected:
-  TempFolder folder;
+  SettingsFolder folder;
   fs::path file = folder.path() / "settings.json";
   LogCapture capture;
 };
@@ -373,7 +373,7 @@ const NotAFileCase kNotAFileCases[] = {
 
 class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {
  protected:
-  TempFolder folder;
+  SettingsFolder folder;
   fs::path file = folder.path() / "settings.json";
 };
 
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotAFileTest, ::testing::ValuesIn(kNotAFileCases
 
 // A plain file that appears where a save goes is replaced; anything else never is.
 TEST(AtomicSaveTest, NonRegularFileThatAppearsLaterIsNotReplaced) {
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path file = folder.path() / "settings.json";
   LogCapture capture;
   FileSettingsStore store(file);
@@ -453,7 +453,7 @@ const BrokenCase kBrokenCases[] = {
 
 class BrokenFileTest : public ::testing::TestWithParam<BrokenCase> {
  protected:
-  TempFolder folder;
+  SettingsFolder folder;
   fs::path file = folder.path() / "settings.json";
 };
 
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::ValuesIn(kBrokenCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BrokenFileNamesTest, SecondBrokenFileInTheSameSecondGetsItsOwnName) {
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path file = folder.path() / "settings.json";
   LogCapture capture;
   writeBytes(file, "first");
@@ -518,7 +518,7 @@ TEST(BrokenFileNamesTest, SecondBrokenFileInTheSameSecondGetsItsOwnName) {
 }
 
 TEST(BrokenFileNamesTest, FileBrokenByAnotherWriterIsKeptAsideOnTheNextSave) {
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path file = folder.path() / "settings.json";
   LogCapture capture;
   FileSettingsStore store(file);

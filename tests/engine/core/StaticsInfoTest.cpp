@@ -8,7 +8,7 @@
 namespace quench {
 namespace {
 
-enum class Weather { Clear, Rain, Storm };
+enum class Sky { Clear, Rain, Storm };
 
 // A holder of every plain kind, with start values that are not the types' defaults.
 struct RunState {
@@ -17,7 +17,7 @@ struct RunState {
   static inline float speed = 1.5f;
   static inline std::string player = "Ada";
   static inline Vector3 spawn{1, 2, 3};
-  static inline Weather weather = Weather::Rain;
+  static inline Sky weather = Sky::Rain;
   static inline std::vector<int> scores{10, 20};
 };
 QUENCH_STATICS(RunState) {
@@ -55,7 +55,7 @@ TEST(StaticsInfoTest, ANewRunPutsEveryFieldBackToItsStartValue) {
   RunState::speed = 9;
   RunState::player = "Bob";
   RunState::spawn = {};
-  RunState::weather = Weather::Storm;
+  RunState::weather = Sky::Storm;
   RunState::scores = {};
   StaticsRegistry::find("RunState")->resetForNewRun();
   EXPECT_EQ(RunState::lives, 3);
@@ -63,7 +63,7 @@ TEST(StaticsInfoTest, ANewRunPutsEveryFieldBackToItsStartValue) {
   EXPECT_EQ(RunState::speed, 1.5f);
   EXPECT_EQ(RunState::player, "Ada");
   EXPECT_EQ(RunState::spawn, Vector3(1, 2, 3));
-  EXPECT_EQ(RunState::weather, Weather::Rain);
+  EXPECT_EQ(RunState::weather, Sky::Rain);
   EXPECT_EQ(RunState::scores, (std::vector<int>{10, 20}));
 }
 

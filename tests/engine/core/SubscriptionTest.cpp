@@ -10,12 +10,12 @@ namespace {
 Event<int> ping;
 
 // Declares its subscription once and never removes it by hand.
-class Listener : public Behaviour {
+class PingListener : public Behaviour {
  public:
   std::vector<int> heard;
   void awake() override {
-    subscribe(ping, &Listener::onPing);
-    subscribe(ping, &Listener::onPing);  // a second declaration is the same subscription
+    subscribe(ping, &PingListener::onPing);
+    subscribe(ping, &PingListener::onPing);  // a second declaration is the same subscription
   }
   void onPing(int v) { heard.push_back(v); }
 };
@@ -42,7 +42,7 @@ class SubscriptionTest : public ::testing::Test {
 
 TEST_F(SubscriptionTest, HeardOnlyWhileEnabledAndActive) {
   GameObject& go = h.object("listener");
-  auto& l = go.addComponent<Listener>();
+  auto& l = go.addComponent<PingListener>();
   h.frames(1);
   ping.raise(1);
   EXPECT_EQ(ping.handlerCount(), 1u) << "declared twice, subscribed once";
@@ -60,7 +60,7 @@ TEST_F(SubscriptionTest, HeardOnlyWhileEnabledAndActive) {
 
 TEST_F(SubscriptionTest, DestroyedSubscriberIsNeverCalledAgainAndLeavesNothingInTheEvent) {
   GameObject& go = h.object("listener");
-  go.addComponent<Listener>();
+  go.addComponent<PingListener>();
   h.frames(1);
   ASSERT_EQ(ping.handlerCount(), 1u);
   h.world().destroy(go);
@@ -88,14 +88,14 @@ TEST_F(SubscriptionTest, AMemberEventDestroyedFirstLeavesTheSubscriberSafe) {
 
 TEST_F(SubscriptionTest, ACopyDeclaresItsOwn) {
   GameObject& go = h.object("listener");
-  go.addComponent<Listener>();
+  go.addComponent<PingListener>();
   h.frames(1);
   GameObject& copy = h.world().instantiate(go);
   h.frames(1);
   ping.raise(9);
   EXPECT_EQ(ping.handlerCount(), 2u);
-  EXPECT_EQ(copy.getComponent<Listener>()->heard, (std::vector<int>{9}));
-  EXPECT_EQ(go.getComponent<Listener>()->heard, (std::vector<int>{9}));
+  EXPECT_EQ(copy.getComponent<PingListener>()->heard, (std::vector<int>{9}));
+  EXPECT_EQ(go.getComponent<PingListener>()->heard, (std::vector<int>{9}));
 }
 
 }  // namespace

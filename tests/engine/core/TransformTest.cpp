@@ -10,7 +10,7 @@
 namespace quench {
 namespace {
 
-constexpr float kTol = 1e-4f;  // what the checks below allow by default
+constexpr float kPoseTol = 1e-4f;  // what the checks below allow by default
 
 TEST(TransformTest, WorldPoseComposesParentPositionRotationAndScale) {
   testing::Harness h;
@@ -20,13 +20,13 @@ TEST(TransformTest, WorldPoseComposesParentPositionRotationAndScale) {
   p.setEulerAngles({0, 90, 0});
   p.setLocalScale({2, 2, 2});
   c.setLocalPosition({0, 0, 1});
-  testing::expectNear(c.position(), {12, 0, 0}, kTol);  // forward of a 90° yaw is +x, scaled by 2
-  testing::expectNear(c.forward(), {1, 0, 0}, kTol);
-  testing::expectNear(p.right(), {0, 0, -1}, kTol);
-  testing::expectNear(c.lossyScale(), {2, 2, 2}, kTol);
+  testing::expectNear(c.position(), {12, 0, 0}, kPoseTol);  // forward of a 90° yaw is +x, scaled by 2
+  testing::expectNear(c.forward(), {1, 0, 0}, kPoseTol);
+  testing::expectNear(p.right(), {0, 0, -1}, kPoseTol);
+  testing::expectNear(c.lossyScale(), {2, 2, 2}, kPoseTol);
   c.setPosition({10, 4, 0});
-  testing::expectNear(c.localPosition(), {0, 2, 0}, kTol);
-  testing::expectNear(p.inverseTransformPoint(p.transformPoint({1, 2, 3})), {1, 2, 3}, kTol);
+  testing::expectNear(c.localPosition(), {0, 2, 0}, kPoseTol);
+  testing::expectNear(p.inverseTransformPoint(p.transformPoint({1, 2, 3})), {1, 2, 3}, kPoseTol);
 }
 
 TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
@@ -38,10 +38,10 @@ TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
   a.setEulerAngles({0, 45, 0});
   x.setPosition({1, 1, 1});
   x.setParent(&a, true);
-  testing::expectNear(x.position(), {1, 1, 1}, kTol);
-  testing::expectNear(x.eulerAngles(), {0, 0, 0}, kTol);
+  testing::expectNear(x.position(), {1, 1, 1}, kPoseTol);
+  testing::expectNear(x.eulerAngles(), {0, 0, 0}, kPoseTol);
   x.setParent(&b, false);
-  testing::expectNear(x.position(), x.localPosition(), kTol);
+  testing::expectNear(x.position(), x.localPosition(), kPoseTol);
   x.setParent(nullptr);
   EXPECT_EQ(h.world().roots().back(), &x.gameObject());
   a.setParent(&x);
@@ -87,12 +87,12 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
   for (bool readBetween : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (readBetween ? ", read before" : ", not read before"));
-      if (readBetween) testing::expectNear(leaf.position(), composedPosition(leaf), kTol);
+      if (readBetween) testing::expectNear(leaf.position(), composedPosition(leaf), kPoseTol);
       const uint32_t before = leaf.worldChangeCount();
       c.change(root, mid, other);
       EXPECT_NE(leaf.worldChangeCount(), before);
-      testing::expectNear(leaf.position(), composedPosition(leaf), kTol);
-      testing::expectNear(leaf.lossyScale(), mid.lossyScale(), kTol);
+      testing::expectNear(leaf.position(), composedPosition(leaf), kPoseTol);
+      testing::expectNear(leaf.lossyScale(), mid.lossyScale(), kPoseTol);
     }
   }
   const uint32_t quiet = leaf.worldChangeCount();

@@ -9,7 +9,7 @@
 namespace quench {
 namespace {
 
-constexpr float kTol = 1e-4f;  // what the checks below allow by default
+constexpr float kMatrixTol = 1e-4f;  // what the checks below allow by default
 
 void expectIdentity(const Matrix4& m, float tol = 1e-4f) {
   for (int r = 0; r < 4; ++r)
@@ -55,7 +55,7 @@ TEST(Matrix4Test, RotationMatchesTheQuaternion) {
     Quaternion q = Quaternion::euler(pose.euler);
     Matrix4 m = Matrix4::rotation(q);
     for (Vector3 v : {Vector3::forward(), Vector3::up(), Vector3::right(), Vector3{1, 2, 3}})
-      testing::expectNear(m.multiplyVector(v), q * v, kTol);
+      testing::expectNear(m.multiplyVector(v), q * v, kMatrixTol);
   }
 }
 
@@ -87,18 +87,18 @@ TEST(Matrix4Test, PerspectiveMapsTheViewVolumeOntoClipSpace) {
   const float n = 0.5f, f = 100, aspect = 2;
   Matrix4 p = Matrix4::perspective(90, aspect, n, f);
   // Straight ahead: near plane to depth -1, far plane to +1 (the camera looks along +z).
-  testing::expectNear(p.multiplyPoint({0, 0, n}), {0, 0, -1}, kTol);
+  testing::expectNear(p.multiplyPoint({0, 0, n}), {0, 0, -1}, kMatrixTol);
   testing::expectNear(p.multiplyPoint({0, 0, f}), {0, 0, 1}, 1e-3f);
   // The edges of a 90-degree vertical view at depth 10: y = +-10, x = +-20 with aspect 2.
-  testing::expectNear(p.multiplyPoint({0, 10, 10}), {0, 1, p.multiplyPoint({0, 0, 10}).z}, kTol);
-  testing::expectNear(p.multiplyPoint({20, 0, 10}), {1, 0, p.multiplyPoint({0, 0, 10}).z}, kTol);
-  testing::expectNear(p.multiplyPoint({-20, -10, 10}), {-1, -1, p.multiplyPoint({0, 0, 10}).z}, kTol);
+  testing::expectNear(p.multiplyPoint({0, 10, 10}), {0, 1, p.multiplyPoint({0, 0, 10}).z}, kMatrixTol);
+  testing::expectNear(p.multiplyPoint({20, 0, 10}), {1, 0, p.multiplyPoint({0, 0, 10}).z}, kMatrixTol);
+  testing::expectNear(p.multiplyPoint({-20, -10, 10}), {-1, -1, p.multiplyPoint({0, 0, 10}).z}, kMatrixTol);
 }
 
 TEST(Matrix4Test, OrthographicMapsTheBoxCorners) {
   Matrix4 o = Matrix4::orthographic(-4, 2, -1, 3, 1, 11);
-  testing::expectNear(o.multiplyPoint({-4, -1, 1}), {-1, -1, -1}, kTol);
-  testing::expectNear(o.multiplyPoint({2, 3, 11}), {1, 1, 1}, kTol);
+  testing::expectNear(o.multiplyPoint({-4, -1, 1}), {-1, -1, -1}, kMatrixTol);
+  testing::expectNear(o.multiplyPoint({2, 3, 11}), {1, 1, 1}, kMatrixTol);
 }
 
 TEST(Matrix4Test, LookAtPutsTheTargetStraightAheadWithUpKeptUp) {
@@ -116,8 +116,8 @@ TEST(Matrix4Test, MultiplyComposesRightToLeft) {
   Matrix4 t = Matrix4::translation({5, 0, 0});
   Matrix4 s = Matrix4::scaling({2, 2, 2});
   // Scale first, then move.
-  testing::expectNear((t * s).multiplyPoint({1, 1, 1}), {7, 2, 2}, kTol);
-  testing::expectNear((s * t).multiplyPoint({1, 1, 1}), {12, 2, 2}, kTol);
+  testing::expectNear((t * s).multiplyPoint({1, 1, 1}), {7, 2, 2}, kMatrixTol);
+  testing::expectNear((s * t).multiplyPoint({1, 1, 1}), {12, 2, 2}, kMatrixTol);
 }
 
 }  // namespace

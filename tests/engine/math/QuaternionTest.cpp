@@ -17,7 +17,7 @@ void expectSameRotation(Quaternion a, Quaternion b, float tol = 1e-3f) {
   }
 }
 
-constexpr float kTol = 1e-3f;  // what the checks below allow by default
+constexpr float kRotationTol = 1e-3f;  // what the checks below allow by default
 
 TEST(QuaternionTest, EulerAnglesRoundTripInCanonicalRange) {
   const Vector3 cases[] = {{0, 0, 0},   {30, 0, 0},    {0, 45, 0},    {0, 0, 60},     {10, 20, 30},
@@ -41,11 +41,11 @@ TEST(QuaternionTest, EulerOutsideCanonicalRangeGivesTheSameRotation) {
 TEST(QuaternionTest, EulerOrderIsZThenXThenY) {
   Quaternion q = Quaternion::euler(90, 90, 0);
   // Pitch 90 turns forward to down; the yaw then leaves down as down.
-  testing::expectNear(q * Vector3::forward(), {0, -1, 0}, kTol);
+  testing::expectNear(q * Vector3::forward(), {0, -1, 0}, kRotationTol);
   Quaternion z = Quaternion::euler(0, 90, 90);
   // Roll first turns up to left (-x), then yaw 90 turns -x to +z.
-  testing::expectNear(z * Vector3::up(), {0, 0, 1}, kTol);
-  testing::expectNear(Quaternion::euler(0, 90, 0) * Vector3::forward(), {1, 0, 0}, kTol);
+  testing::expectNear(z * Vector3::up(), {0, 0, 1}, kRotationTol);
+  testing::expectNear(Quaternion::euler(0, 90, 0) * Vector3::forward(), {1, 0, 0}, kRotationTol);
 }
 
 TEST(QuaternionTest, LookRotationAndFromTo) {
@@ -53,14 +53,14 @@ TEST(QuaternionTest, LookRotationAndFromTo) {
   for (Vector3 d : dirs) {
     SCOPED_TRACE(::testing::Message() << d.x << "," << d.y << "," << d.z);
     Quaternion q = Quaternion::lookRotation(d);
-    testing::expectNear(q * Vector3::forward(), d.normalized(), kTol);
+    testing::expectNear(q * Vector3::forward(), d.normalized(), kRotationTol);
     if (std::fabs(d.normalized().y) < 0.9f) {
       EXPECT_GT((q * Vector3::up()).y, 0) << "up stays up-ish";
     }
     Quaternion f = Quaternion::fromToRotation(Vector3::right(), d);
-    testing::expectNear(f * Vector3::right(), d.normalized(), kTol);
+    testing::expectNear(f * Vector3::right(), d.normalized(), kRotationTol);
   }
-  testing::expectNear(Quaternion::fromToRotation({0, 0, 1}, {0, 0, -1}) * Vector3{0, 0, 1}, {0, 0, -1}, kTol);
+  testing::expectNear(Quaternion::fromToRotation({0, 0, 1}, {0, 0, -1}) * Vector3{0, 0, 1}, {0, 0, -1}, kRotationTol);
   expectSameRotation(Quaternion::lookRotation({0, 0, 0}), Quaternion::identity());
 }
 
@@ -76,7 +76,7 @@ TEST(QuaternionTest, InterpolationsFollowTheShortArcAndClampTheirFactor) {
   expectSameRotation(Quaternion::slerp(a, nb, 0.5f), Quaternion::euler(0, 45, 0));
   EXPECT_NEAR(Quaternion::angle(a, b), 90, 1e-2f);
   expectSameRotation(Quaternion::rotateTowards(a, b, 30), Quaternion::euler(0, 30, 0));
-  testing::expectNear(Vector3::lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0}, kTol);
+  testing::expectNear(Vector3::lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0}, kRotationTol);
   Color c = Color::lerp(Color::black(), Color::white(), 0.25f);
   EXPECT_FLOAT_EQ(c.r, 0.25f);
   EXPECT_FLOAT_EQ(Color::lerp(Color::black(), Color::white(), -1).g, 0);

@@ -10,7 +10,7 @@ namespace {
 
 using testing::PhysicsScene;
 
-constexpr float kTol = 1e-3f;  // what the checks below allow by default
+constexpr float kQueryTol = 1e-3f;  // what the checks below allow by default
 
 class QueryTest : public PhysicsScene {};
 
@@ -22,8 +22,8 @@ TEST_F(QueryTest, RayHitsTheClosestColliderWithPointNormalAndDistance) {
   EXPECT_EQ(hit->collider, &nearBox);
   EXPECT_EQ(hit->rigidbody, nullptr);
   EXPECT_EQ(hit->transform, &nearBox.transform());
-  testing::expectNear(hit->point, {0, 0, 4.5f}, kTol);
-  testing::expectNear(hit->normal, {0, 0, -1}, kTol);
+  testing::expectNear(hit->point, {0, 0, 4.5f}, kQueryTol);
+  testing::expectNear(hit->normal, {0, 0, -1}, kQueryTol);
   EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
@@ -109,7 +109,7 @@ TEST_F(QueryTest, ChildColliderOfABodyReportsItselfTheBodyAndTheBodysTransform) 
   EXPECT_EQ(hit->collider, &arm);
   EXPECT_EQ(hit->rigidbody, &rb);
   EXPECT_EQ(hit->transform, &root.transform());
-  testing::expectNear(hit->point, {3, 0, 9.5f}, kTol);
+  testing::expectNear(hit->point, {3, 0, 9.5f}, kQueryTol);
   EXPECT_EQ(arm.attachedRigidbody(), &rb);
 }
 

@@ -9,7 +9,7 @@
 namespace quench {
 namespace {
 
-constexpr float kTol = 1e-2f;  // what the checks below allow by default
+constexpr float kCameraTol = 1e-2f;  // what the checks below allow by default
 
 class CameraTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ TEST_F(CameraTest, ProjectsWorldPointsOntoScreenPixels) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.world.x << "," << k.world.y << "," << k.world.z);
-    testing::expectNear(c.worldToScreenPoint(k.world, screen), k.screen, kTol);
+    testing::expectNear(c.worldToScreenPoint(k.world, screen), k.screen, kCameraTol);
   }
   // Behind the camera the distance is negative.
   EXPECT_LT(c.worldToScreenPoint({0, 0, -3}, screen).z, 0);
@@ -46,7 +46,7 @@ TEST_F(CameraTest, ProjectsWorldPointsOntoScreenPixels) {
 TEST_F(CameraTest, FollowsItsObjectsPose) {
   // Turned 90 degrees about y, the camera looks along world +x; world +z is then on its left.
   Camera& c = camera("cam", {1, 2, 3}, {0, 90, 0});
-  testing::expectNear(c.worldToScreenPoint({6, 2, 3}, screen), {100, 50, 5}, kTol);
+  testing::expectNear(c.worldToScreenPoint({6, 2, 3}, screen), {100, 50, 5}, kCameraTol);
   EXPECT_LT(c.worldToScreenPoint({6, 2, 5}, screen).x, 100);
 }
 
@@ -57,8 +57,8 @@ TEST_F(CameraTest, ViewportRectPlacesTheImage) {
   Rect r = c.pixelRect(screen);
   EXPECT_EQ(r, Rect(100, 0, 100, 100));
   // The right half is square: at depth 5 it spans x -5..5.
-  testing::expectNear(c.worldToScreenPoint({0, 0, 5}, screen), {150, 50, 5}, kTol);
-  testing::expectNear(c.worldToScreenPoint({5, 0, 5}, screen), {200, 50, 5}, kTol);
+  testing::expectNear(c.worldToScreenPoint({0, 0, 5}, screen), {150, 50, 5}, kCameraTol);
+  testing::expectNear(c.worldToScreenPoint({5, 0, 5}, screen), {200, 50, 5}, kCameraTol);
 }
 
 TEST_F(CameraTest, ScreenPointsRoundTripThroughTheWorld) {

@@ -14,7 +14,7 @@
 namespace quench {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 // Dear ImGui without a window: enough to lay out and record the editor's widgets.
 class ImGuiFrames {

@@ -15,7 +15,7 @@
 namespace quench {
 namespace {
 
-testing::Journal journal;
+testing::Journal loadJournal;
 
 // A door that knows its frame and a handle part, and notes when it wakes.
 class LoadDoor : public Behaviour {
@@ -27,8 +27,8 @@ class LoadDoor : public Behaviour {
   std::vector<Ref<GameObject>> parts;
   AssetRef<Texture> skin;
   AssetRef<Prefab> debris;
-  void awake() override { journal.add(gameObject().name() + ".awake sees twin " + (twin ? twin->gameObject().name() : "none")); }
-  void start() override { journal.add(gameObject().name() + ".start"); }
+  void awake() override { loadJournal.add(gameObject().name() + ".awake sees twin " + (twin ? twin->gameObject().name() : "none")); }
+  void start() override { loadJournal.add(gameObject().name() + ".start"); }
 };
 
 QUENCH_COMPONENT(LoadDoor) {
@@ -83,7 +83,7 @@ QUENCH_COMPONENT(LoadRoute) {
 class SceneLoadTest : public ::testing::Test {
  protected:
   SceneLoadTest() {
-    journal.clear();
+    loadJournal.clear();
     assets.write("textures/wood.json", R"({"type": "texture", "recipe": "solid", "width": 1, "height": 1})");
     assets.write("templates/Crate.json", R"({
       "type": "template",
@@ -163,9 +163,9 @@ TEST_F(SceneLoadTest, ReferencesInsideTheFileLandOnTheBuiltObjectsBeforeAnyAwake
   EXPECT_EQ(b->twin.get(), a);
   EXPECT_EQ(a->frame.get(), h.world().findByPath("/B/Frame"));
   EXPECT_EQ(a->hinge.get(), &roots[1]->transform());
-  EXPECT_EQ(journal.entries, (std::vector<std::string>{"A.awake sees twin B", "B.awake sees twin A"}));
+  EXPECT_EQ(loadJournal.entries, (std::vector<std::string>{"A.awake sees twin B", "B.awake sees twin A"}));
   h.frames(1);
-  EXPECT_EQ(journal.entries.back(), "B.start");
+  EXPECT_EQ(loadJournal.entries.back(), "B.start");
 }
 
 TEST_F(SceneLoadTest, TemplatesAreSharedAssetsAndEveryCopyPointsIntoItself) {
@@ -174,7 +174,7 @@ TEST_F(SceneLoadTest, TemplatesAreSharedAssetsAndEveryCopyPointsIntoItself) {
   auto* spawner = roots[0]->getComponent<LoadDoor>();
   ASSERT_TRUE(spawner->debris);
   EXPECT_EQ(spawner->debris, assets.db().load<Prefab>("templates/Crate.json")) << "loaded once, shared";
-  journal.clear();
+  loadJournal.clear();
 
   GameObject& one = instantiateTemplate(h.world(), *spawner->debris, {0, 0, 10}, Quaternion::euler(0, 180, 0));
   GameObject& two = instantiateTemplate(h.world(), *spawner->debris);
@@ -194,7 +194,7 @@ TEST_F(SceneLoadTest, TemplatesAreSharedAssetsAndEveryCopyPointsIntoItself) {
     EXPECT_EQ(lid->tag(), "Weapon");
     EXPECT_FLOAT_EQ(lid->getComponent<LoadDoor>()->speed, 9);
   }
-  EXPECT_EQ(journal.entries.size(), 4u) << "each copy wakes its two doors";
+  EXPECT_EQ(loadJournal.entries.size(), 4u) << "each copy wakes its two doors";
 }
 
 TEST_F(SceneLoadTest, StructFieldsRoundTripThroughAFileACopyAndTheDump) {

@@ -12,28 +12,28 @@ class TransformingRobotUserControllerTest : public RobotFixture {
     controller = &model->addComponent<TransformingRobotUserController>();
     h.frames(1, kStep);
   }
-  void tap(Key k) { h.input().setKey(k, true); }
+  void tap(quench::Key k) { h.input().setKey(k, true); }
   void releaseKeys() {
-    for (Key k : {Key::P, Key::R, Key::T, Key::H}) h.input().setKey(k, false);
+    for (quench::Key k : {quench::Key::P, quench::Key::R, quench::Key::T, quench::Key::H}) h.input().setKey(k, false);
   }
   TransformingRobotUserController* controller = nullptr;
 };
 
 TEST_F(TransformingRobotUserControllerTest, OneFormChangeAFramePBeforeRBeforeT) {
   struct Case {
-    std::vector<Key> keys;
+    std::vector<quench::Key> keys;
     int mode;
     const char* state;
   };
   const Case cases[] = {
-      {{Key::P, Key::R}, 2, "Plane"},
-      {{Key::R, Key::T}, 0, "Robot"},
-      {{Key::T}, 1, "Tank"},
-      {{Key::P, Key::R, Key::T}, 2, "Plane"},
+      {{quench::Key::P, quench::Key::R}, 2, "Plane"},
+      {{quench::Key::R, quench::Key::T}, 0, "Robot"},
+      {{quench::Key::T}, 1, "Tank"},
+      {{quench::Key::P, quench::Key::R, quench::Key::T}, 2, "Plane"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    for (Key k : c.keys) tap(k);
+    for (quench::Key k : c.keys) tap(k);
     h.frames(1, kStep);
     releaseKeys();
     h.frames(2, kStep);  // a second form would show as a later state change
@@ -45,7 +45,7 @@ TEST_F(TransformingRobotUserControllerTest, OneFormChangeAFramePBeforeRBeforeT) 
 TEST_F(TransformingRobotUserControllerTest, Fire1Fire2AndHFireTheirTriggersInOneFrame) {
   h.input().setButton("Fire1", true);
   h.input().setButton("Fire2", true);
-  tap(Key::H);
+  tap(quench::Key::H);
   h.frames(1, kStep);
   h.input().setButton("Fire1", false);
   h.input().setButton("Fire2", false);

@@ -24,7 +24,7 @@ namespace {
 using testkit::animationWith;
 using testkit::clip;
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 class SnaiperRifleTest : public ::testing::Test {
  protected:

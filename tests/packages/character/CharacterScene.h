@@ -20,7 +20,7 @@
 
 namespace quench::character::testing {
 
-inline constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 inline Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
 

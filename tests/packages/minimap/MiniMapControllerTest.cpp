@@ -17,7 +17,7 @@
 namespace quench::minimap {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 using Kind = MiniMapController::BlipKind;
 
 // A player at the origin, an enemy 5 m north of it, and the map (a camera on the object

@@ -13,7 +13,7 @@
 namespace quench::vehicle {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
 float yawOf(const Transform& t) { return std::atan2(t.forward().x, t.forward().z) * kRadToDeg; }

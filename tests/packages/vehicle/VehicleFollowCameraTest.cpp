@@ -11,7 +11,7 @@
 namespace quench::vehicle {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using quench::testing::kDt;
 
 class VehicleFollowCameraTest : public ::testing::Test {
  protected:
