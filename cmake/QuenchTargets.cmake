@@ -55,6 +55,15 @@ function(quench_library name)
   quench_unity(${name})
 endfunction()
 
+# How ctest runs a test program: one process per test by default, so that every test is seen to
+# pass on its own and a failure is named by its test. With QUENCH_TEST_SHARDS set to N, each
+# program runs instead as N processes that split its tests between them (GoogleTest's sharding).
+# The sanitizer build does that: there a process takes ~0.15 s to start (relocating and
+# registering the instrumented libraries, the leak check at exit), more than most tests take,
+# and the tests do not depend on running alone (each builds its own world, and the few that
+# change the process's environment, limits or signal handlers put them back).
+set(QUENCH_TEST_SHARDS 0 CACHE STRING "Processes per test program under ctest (0: one per test)")
+
 # quench_test(NAME LABEL SOURCES... DEPS ...) — a GoogleTest executable registered with ctest.
 function(quench_test name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -62,6 +71,15 @@ function(quench_test name label)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main quench_warnings)
   quench_precompile(${name} engine_tests <gtest/gtest.h>)
   quench_unity(${name})
-  include(GoogleTest)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  if(QUENCH_TEST_SHARDS GREATER 0)
+    math(EXPR last "${QUENCH_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_shard${shard} COMMAND ${name})
+      set_tests_properties(${name}_shard${shard} PROPERTIES LABELS ${label}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${QUENCH_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
