@@ -27,7 +27,7 @@ endfunction()
 # Files compiled together share one scope for what their anonymous namespaces hold: helpers
 # there need names of their own file (or live in one header).
 option(QUENCH_UNITY "Compile the layer libraries and test programs as unity batches" OFF)
-set(QUENCH_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+set(QUENCH_UNITY_BATCH 32 CACHE STRING "Source files per unity batch")
 
 function(quench_unity target)
   if(QUENCH_UNITY)
