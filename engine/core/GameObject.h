@@ -105,7 +105,9 @@ class GameObject final : public Object {
   bool destroying_ = false;
   bool survivesLoads_ = false;
   bool pendingBuild_ = false;  ///< made inside a World::BuildScope that has not ended yet
-  bool staged_ = false;        ///< built ahead of its scene (World::StageScope), not yet adopted
+  // The staged build (World::StageScope) it was made in, 0 for none; staged while that build is
+  // the world's open one, so adopting a build unstages all its objects without touching them.
+  uint32_t stageBatch_ = 0;
   size_t worldSlot_ = 0;  ///< index in the world's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

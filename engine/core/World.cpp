@@ -53,9 +53,9 @@ GameObject& World::makeObject(std::string name, Transform* parent) {
   GameObject& go = *owned;
   go.worldSlot_ = objects_.size();
   objects_.push_back(std::move(owned));
-  const bool staged = parent ? parent->gameObject().staged_ : staging_;
+  const bool staged = parent ? isStaged(parent->gameObject()) : staging_;
   // Staged objects join the tag lists when they are adopted.
-  if (!staged) tagged_[0].push_back(&go);
+  (staged ? stagedTagged_ : tagged_)[0].push_back(&go);
   if (parent) {
     go.transform_->parent_ = parent;
     parent->children_.push_back(go.transform_);
@@ -66,7 +66,8 @@ GameObject& World::makeObject(std::string name, Transform* parent) {
   }
   if (staged) {
     // Held back like a build's objects, until the scope around the adoption ends.
-    go.staged_ = true;
+    if (stagedBatch_ == 0) stagedBatch_ = nextBatch_++;
+    go.stageBatch_ = stagedBatch_;
     go.pendingBuild_ = true;
     ++stagedObjects_;
   } else if (buildDepth_ > 0) {
@@ -371,7 +372,7 @@ void World::destroyNow(GameObject& root) {
   detach(root);
   for (GameObject* go : nodes) {
     auto idx = tagIndex(go->tag_);
-    if (idx) eraseOne(tagged_[*idx], go);
+    if (idx) eraseOne((isStaged(*go) ? stagedTagged_ : tagged_)[*idx], go);
   }
   releaseObjects(nodes);
 }
@@ -433,29 +434,19 @@ void World::adoptStaged() {
   const auto roots = std::move(stagedRoots_);
   stagedRoots_.clear();
   stagedObjects_ = 0;
-  std::vector<GameObject*> stack;
-  for (GameObject* root : roots) {
-    // Pre-order, the order they were made in, so the tag lists read as after a build in one go.
-    stack.push_back(root);
-    while (!stack.empty()) {
-      GameObject* go = stack.back();
-      stack.pop_back();
-      go->staged_ = false;
-      if (auto idx = tagIndex(go->tag_)) tagged_[*idx].push_back(go);
-      auto& kids = go->transform_->children_;
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    roots_.push_back(root);
-    // Their awake and enable calls come at the end of the build scope around this adoption;
-    // without one, now.
-    if (buildDepth_ > 0) {
-      builtRoots_.push_back(root);
-    }
+  // The whole build stops being staged at once: built over many frames, its objects are cold in
+  // memory by the switch, and a walk over them here would cost the switching frame dearly.
+  stagedBatch_ = 0;
+  // In the order their tags were set, as after a build in one go.
+  for (size_t t = 0; t < tagged_.size(); ++t) {
+    tagged_[t].insert(tagged_[t].end(), stagedTagged_[t].begin(), stagedTagged_[t].end());
+    stagedTagged_[t].clear();
   }
-  if (buildDepth_ == 0) {
-    BuildScope scope(*this);
-    for (GameObject* root : roots) builtRoots_.push_back(root);
-  }
+  roots_.insert(roots_.end(), roots.begin(), roots.end());
+  // Their awake and enable calls come at the end of the build scope around this adoption;
+  // without one, now.
+  BuildScope scope(*this);
+  builtRoots_.insert(builtRoots_.end(), roots.begin(), roots.end());
 }
 
 void World::discardStaged() {
@@ -466,13 +457,15 @@ void World::discardStaged() {
   std::vector<GameObject*> nodes;
   for (GameObject* r : roots) retireTree(*r, nodes);
   stagedObjects_ = 0;
+  stagedBatch_ = 0;
+  for (auto& list : stagedTagged_) list.clear();
   releaseObjects(nodes);
 }
 
 void World::indexTag(GameObject& go, std::string_view oldTag) {
-  if (go.staged_) return;  // indexed when adopted
-  if (auto old = tagIndex(oldTag)) eraseOne(tagged_[*old], &go);
-  if (auto now = tagIndex(go.tag_)) tagged_[*now].push_back(&go);
+  auto& lists = isStaged(go) ? stagedTagged_ : tagged_;  // staged ones are indexed when adopted
+  if (auto old = tagIndex(oldTag)) eraseOne(lists[*old], &go);
+  if (auto now = tagIndex(go.tag_)) lists[*now].push_back(&go);
 }
 
 void World::unloadSceneObjects() {

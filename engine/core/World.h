@@ -193,6 +193,7 @@ class World {
   void destroyComponentNow(Component& component);
   void detach(GameObject& object);
   void indexTag(GameObject& object, std::string_view oldTag);
+  bool isStaged(const GameObject& object) const { return object.stageBatch_ != 0 && object.stageBatch_ == stagedBatch_; }
   GameObject& copyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map);
 
   Time time_;
@@ -213,8 +214,12 @@ class World {
   int buildDepth_ = 0;
   std::vector<Ref<GameObject>> builtRoots_;
   bool staging_ = false;
+  uint32_t stagedBatch_ = 0;  ///< the staged build not yet adopted (0: none)
+  uint32_t nextBatch_ = 1;
   std::vector<GameObject*> stagedRoots_;
   size_t stagedObjects_ = 0;
+  // Staged objects by tag, kept as tagged_ is, so adopting them appends each list whole.
+  std::array<std::vector<GameObject*>, kTags.size()> stagedTagged_;
   double fixedAccumulator_ = 0;
   uint64_t hierarchyChanges_ = 0;
   bool quitRequested_ = false;

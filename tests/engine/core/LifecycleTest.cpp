@@ -315,14 +315,23 @@ TEST_F(LifecycleTest, StagedObjectsStayHiddenAndAsleepUntilAdoptedOrDiscarded) {
   const Lines next = take();
   ASSERT_GE(next.size(), 3u);
   EXPECT_EQ(Lines(next.begin(), next.begin() + 3), (Lines{"a.start", "b.start", "c.start"}));
+  GameObject& adopted = *h.world().findByPath("/a");
+  adopted.setTag("Enemy");
+  EXPECT_EQ(h.world().findAllWithTag("Player"), (std::vector<GameObject*>{&running})) << "an adopted object is indexed as any";
+  EXPECT_EQ(h.world().findWithTag("Enemy"), &adopted);
 
   stage();
+  {
+    World::StageScope scope(h.world());
+    GameObject& d = h.object("d", &adopted);
+    EXPECT_EQ(h.world().findByPath("/a/d"), &d) << "made below an adopted object, so not staged";
+  }
   h.world().discardStaged();
   h.frames(1);
   for (const std::string& line : take())
     for (const char* call : {"awake", "enable", "disable", "destroy"})
       EXPECT_EQ(line.find(call), std::string::npos) << line;
-  EXPECT_EQ(h.world().objectCount(), before + 4);
+  EXPECT_EQ(h.world().objectCount(), before + 5) << "the adopted four and d";
   EXPECT_EQ(h.world().stagedRootCount(), 0u);
 }
 
