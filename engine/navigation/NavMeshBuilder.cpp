@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
 namespace quench {
@@ -152,21 +153,30 @@ bool buildTile(BakeContext& ctx, const Source& src, const rcConfig& base, const 
   return true;
 }
 
-}  // namespace
+// The geometry and the Recast configuration shared by every tile, and the tile grid over the
+// geometry's bounds. Empty `problem` when it can be baked.
+struct Plan {
+  Source src;
+  rcConfig cfg{};
+  Vector3 bmin, bmax;
+  int tilesX = 0, tilesZ = 0;
+  unsigned int tileBits = 0;
+  float tileWorld = 0;
+  std::string problem;
+};
 
-NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
-  Result result;
+void prepare(BakeContext& ctx, const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, Plan& plan) {
   if (geometry.empty()) {
-    result.problem = "there are no marked static colliders to bake";
-    return result;
+    plan.problem = "there are no marked static colliders to bake";
+    return;
   }
   if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentHeight > 0) || s.agentRadius < 0) {
-    result.problem = "the bake settings are out of range (cell size and height and agent height must be above 0, "
-                     "tile size at least 8 cells)";
-    return result;
+    plan.problem = "the bake settings are out of range (cell size and height and agent height must be above 0, "
+                   "tile size at least 8 cells)";
+    return;
   }
 
-  Source src;
+  Source& src = plan.src;
   src.verts = geometry.vertices();
   src.nverts = geometry.vertexCount();
   const int ntris = geometry.triangleCount();
@@ -198,7 +208,6 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
     src.triMinZ[u] = minZ;
     src.triMaxZ[u] = maxZ;
   }
-  BakeContext ctx;
   {
     std::vector<unsigned char> walkAreas(walkIndex.size(), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, src.verts, src.nverts, walkTris.data(),
@@ -206,7 +215,7 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
     for (size_t i = 0; i < walkIndex.size(); ++i) src.areas[walkIndex[i]] = walkAreas[i];
   }
 
-  rcConfig cfg{};
+  rcConfig& cfg = plan.cfg;
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
@@ -225,57 +234,77 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
 
-  const Vector3 bmin = geometry.boundsMin();
-  const Vector3 bmax = geometry.boundsMax();
+  plan.bmin = geometry.boundsMin();
+  plan.bmax = geometry.boundsMax();
   int gridW = 0, gridH = 0;
-  const float origin[3] = {bmin.x, bmin.y, bmin.z};
-  const float extent[3] = {bmax.x, bmax.y, bmax.z};
+  const float origin[3] = {plan.bmin.x, plan.bmin.y, plan.bmin.z};
+  const float extent[3] = {plan.bmax.x, plan.bmax.y, plan.bmax.z};
   rcCalcGridSize(origin, extent, cfg.cs, &gridW, &gridH);
-  const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-  const int tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
+  plan.tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
+  plan.tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
   // Polygon references are 32 bits: tile bits and polygon bits share 22 of them.
-  const unsigned int tileBits = log2Of(nextPow2(static_cast<unsigned int>(std::max(1, tilesX * tilesZ))));
-  if (tileBits > 14) {
-    result.problem = "the level needs " + std::to_string(tilesX * tilesZ) +
-                     " tiles, more than 16384; raise tileSize or cellSize in the NavMeshBakeSettings";
+  plan.tileBits = log2Of(nextPow2(static_cast<unsigned int>(std::max(1, plan.tilesX * plan.tilesZ))));
+  if (plan.tileBits > 14)
+    plan.problem = "the level needs " + std::to_string(plan.tilesX * plan.tilesZ) +
+                   " tiles, more than 16384; raise tileSize or cellSize in the NavMeshBakeSettings";
+  plan.tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+}
+
+// Bakes tile (tx, tz) of the plan into `mesh`, in place of what stood there. -1 when Recast
+// or Detour failed (with `problem` set), else the tile's polygon count (0: nothing walkable).
+int bakeTile(BakeContext& ctx, const Plan& plan, int tx, int tz, dtNavMesh& mesh, std::string& problem) {
+  if (const dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
+  const float tileMin[3] = {plan.bmin.x + static_cast<float>(tx) * plan.tileWorld, plan.bmin.y,
+                            plan.bmin.z + static_cast<float>(tz) * plan.tileWorld};
+  const float tileMax[3] = {plan.bmin.x + static_cast<float>(tx + 1) * plan.tileWorld, plan.bmax.y,
+                            plan.bmin.z + static_cast<float>(tz + 1) * plan.tileWorld};
+  TileBuild tile;
+  if (!buildTile(ctx, plan.src, plan.cfg, tileMin, tileMax, tx, tz, tile)) {
+    dtFree(tile.data);
+    problem = "Recast failed on tile " + std::to_string(tx) + "," + std::to_string(tz) + " (see the error above)";
+    return -1;
+  }
+  if (!tile.data) return 0;
+  if (dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(tile.data);
+    problem = "Detour refused tile " + std::to_string(tx) + "," + std::to_string(tz);
+    return -1;
+  }
+  return tile.polygons;
+}
+
+}  // namespace
+
+NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
+  Result result;
+  BakeContext ctx;
+  Plan plan;
+  prepare(ctx, geometry, s, plan);
+  if (!plan.problem.empty()) {
+    result.problem = plan.problem;
     return result;
   }
-  const unsigned int polyBits = 22 - tileBits;
 
   NavMeshPtr mesh(dtAllocNavMesh());
   dtNavMeshParams params{};
+  const float origin[3] = {plan.bmin.x, plan.bmin.y, plan.bmin.z};
   rcVcopy(params.orig, origin);
-  params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
-  params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << polyBits;
+  params.tileWidth = plan.tileWorld;
+  params.tileHeight = plan.tileWorld;
+  params.maxTiles = 1 << plan.tileBits;
+  params.maxPolys = 1 << (22 - plan.tileBits);
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    result.problem = "Detour could not set up a navigation mesh of " + std::to_string(tilesX * tilesZ) + " tiles";
+    result.problem = "Detour could not set up a navigation mesh of " + std::to_string(plan.tilesX * plan.tilesZ) + " tiles";
     return result;
   }
 
-  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
-  for (int tz = 0; tz < tilesZ; ++tz)
-    for (int tx = 0; tx < tilesX; ++tx) {
-      const float tileMin[3] = {bmin.x + static_cast<float>(tx) * tileWorld, bmin.y,
-                                bmin.z + static_cast<float>(tz) * tileWorld};
-      const float tileMax[3] = {bmin.x + static_cast<float>(tx + 1) * tileWorld, bmax.y,
-                                bmin.z + static_cast<float>(tz + 1) * tileWorld};
-      TileBuild tile;
-      if (!buildTile(ctx, src, cfg, tileMin, tileMax, tx, tz, tile)) {
-        dtFree(tile.data);
-        result.problem = "Recast failed on tile " + std::to_string(tx) + "," + std::to_string(tz) +
-                         " (see the error above)";
-        return result;
-      }
-      if (!tile.data) continue;
-      if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(tile.data);
-        result.problem = "Detour refused tile " + std::to_string(tx) + "," + std::to_string(tz);
-        return result;
-      }
+  for (int tz = 0; tz < plan.tilesZ; ++tz)
+    for (int tx = 0; tx < plan.tilesX; ++tx) {
+      const int polygons = bakeTile(ctx, plan, tx, tz, *mesh, result.problem);
+      if (polygons < 0) return result;
+      if (polygons == 0) continue;
       ++result.tiles;
-      result.polygons += tile.polygons;
+      result.polygons += polygons;
     }
   if (result.tiles == 0) {
     result.problem = "no surface is wide, flat and open enough for the agent";
@@ -283,6 +312,47 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
   }
   result.mesh = std::move(mesh);
   return result;
+}
+
+NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeometry& geometry,
+                                               const NavMeshBuildSettings& s, Vector3 changedMin, Vector3 changedMax) {
+  Update update;
+  BakeContext ctx;
+  Plan plan;
+  prepare(ctx, geometry, s, plan);
+  const dtNavMeshParams* params = mesh.getParams();
+  if (plan.problem.empty() &&
+      (params->orig[0] != plan.bmin.x || params->orig[1] != plan.bmin.y || params->orig[2] != plan.bmin.z ||
+       params->tileWidth != plan.tileWorld ||
+       params->maxTiles != (1 << plan.tileBits)))
+    plan.problem = "the geometry's bounds or the settings differ from the mesh's";
+  if (!plan.problem.empty()) {
+    update.problem = plan.problem;
+    return update;
+  }
+  // A tile sees the triangles reaching into it and its border: only tiles whose bordered area
+  // reaches the change can come out differently.
+  const float border = static_cast<float>(plan.cfg.borderSize) * plan.cfg.cs;
+  auto first = [&](float v, float origin) {
+    return std::max(0, static_cast<int>(std::floor((v - border - origin) / plan.tileWorld)));
+  };
+  auto last = [&](float v, float origin, int count) {
+    return std::min(count - 1, static_cast<int>(std::floor((v + border - origin) / plan.tileWorld)));
+  };
+  for (int tz = first(changedMin.z, plan.bmin.z); tz <= last(changedMax.z, plan.bmin.z, plan.tilesZ); ++tz)
+    for (int tx = first(changedMin.x, plan.bmin.x); tx <= last(changedMax.x, plan.bmin.x, plan.tilesX); ++tx) {
+      if (bakeTile(ctx, plan, tx, tz, mesh, update.problem) < 0) return update;
+      ++update.tilesRebuilt;
+    }
+  const dtNavMesh& built = mesh;
+  for (int i = 0; i < built.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = built.getTile(i);
+    if (!tile || !tile->header) continue;
+    ++update.tiles;
+    update.polygons += tile->header->polyCount;
+  }
+  update.ok = true;
+  return update;
 }
 
 }  // namespace quench

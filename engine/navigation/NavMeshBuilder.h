@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 
 class dtNavMesh;
@@ -27,6 +28,20 @@ class NavMeshBuilder {
   };
 
   static Result build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+
+  struct Update {
+    bool ok = false;
+    int tilesRebuilt = 0;  ///< tiles baked again (some may have come out empty)
+    int tiles = 0;         ///< tiles holding polygons afterwards
+    int polygons = 0;
+    std::string problem;   ///< why it could not be done; the mesh must then be baked whole
+  };
+  // Bakes again, from `geometry`, only the tiles of `mesh` that the change between `changedMin`
+  // and `changedMax` (on x and z) can reach; the rest of the mesh, and every polygon reference
+  // into it, stays. `mesh` must come from build() with the same settings over geometry of the
+  // same bounds. Cheap when a small thing comes or goes in a large level.
+  static Update rebuild(dtNavMesh& mesh, const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                        Vector3 changedMin, Vector3 changedMax);
 };
 
 }  // namespace quench

@@ -30,6 +30,9 @@ class NavMeshGeometry {
   // The same triangles, in the same order and with the same marks: a bake of either gives the
   // same mesh.
   bool operator==(const NavMeshGeometry&) const = default;
+  // The box round the triangles that one of `a` and `b` has and the other has not, in any
+  // order; false when both hold the same triangles.
+  static bool differenceBounds(const NavMeshGeometry& a, const NavMeshGeometry& b, Vector3& min, Vector3& max);
 
  private:
   int addVertex(Vector3 v);

@@ -127,13 +127,35 @@ void NavigationSystem::rebakeIfChanged(World& world) {
   bakeRequested_ = false;
   const NavMeshBuildSettings settings = settingsIn(world);
   NavMeshGeometry geometry = collectGeometry(world);
-  // A mesh that failed is tried again: what was wrong may have been put right.
-  if (!mesh_ || settings != settings_ || geometry != bakedFrom_) {
+  // A mesh that failed is tried again whole: what was wrong may have been put right.
+  if (!mesh_ || settings != settings_) {
     bakeFrom(std::move(geometry), settings);
     return;
   }
-  // The same mesh: agents keep their places and paths, and those that joined meanwhile (they
-  // waited for this bake) are placed now.
+  Vector3 changedMin, changedMax;
+  if (geometry != bakedFrom_ && NavMeshGeometry::differenceBounds(bakedFrom_, geometry, changedMin, changedMax)) {
+    // The tile grid stands on the bounds' low corner and spans their width and depth: a new part
+    // of the world there means a new grid, baked whole. The top only limits what is rasterised,
+    // and nothing but the change itself reaches past the old or new one.
+    const Vector3 lo = geometry.boundsMin(), hi = geometry.boundsMax();
+    if (lo != bakedFrom_.boundsMin() || hi.x != bakedFrom_.boundsMax().x || hi.z != bakedFrom_.boundsMax().z) {
+      bakeFrom(std::move(geometry), settings);
+      return;
+    }
+    // Something came or went inside the level (a fire's wreck, a loaded environment): only the
+    // tiles round it are baked again. Agents stay in the crowd, which moves those standing on a
+    // rebuilt tile onto its new polygons and plans their paths again.
+    NavMeshBuilder::Update u = NavMeshBuilder::rebuild(*mesh_, geometry, settings, changedMin, changedMax);
+    if (!u.ok) {
+      bakeFrom(std::move(geometry), settings);
+      return;
+    }
+    tiles_ = u.tiles;
+    polygons_ = u.polygons;
+    tilesRebuilt_ += u.tilesRebuilt;
+  }
+  bakedFrom_ = std::move(geometry);
+  // Agents that joined meanwhile waited for this bake; they are placed on the mesh there is.
   // By index: a full crowd grows, which places every agent again (without changing the list).
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
@@ -153,6 +175,7 @@ void NavigationSystem::clear() {
 void NavigationSystem::dumpState(nlohmann::json& out) const {
   out["hasNavMesh"] = hasNavMesh();
   out["bakes"] = bakes_;
+  out["tilesRebuilt"] = tilesRebuilt_;
   out["tiles"] = tiles_;
   out["polygons"] = polygons_;
   out["agents"] = agents_.size();

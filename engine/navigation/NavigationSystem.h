@@ -37,18 +37,22 @@ class NavigationSystem : public Subsystem {
   void clear();
   // Asks for a bake at the end of this frame's late step: a marked surface was switched on or
   // off after the scene loaded (a mission's level coming into play brings its streets). The
-  // marked colliders are gathered again then, and only if they or the bake settings differ from
-  // what the mesh was made of is it baked again: a surface whose colliders all move with a body
-  // (a robot, a ragdoll, a key) adds nothing, and rebaking a district for it would stall the
-  // frame and throw every agent's path away for the same mesh.
+  // marked colliders are gathered again then and compared with what the mesh was made of:
+  // - the same (a surface whose colliders all ride a body: a robot, a ragdoll, a key): nothing
+  //   is baked, and agents keep their paths;
+  // - a change inside the mesh's bounds (a fire's wreck, a loaded environment): only the tiles
+  //   round it are baked again;
+  // - new bounds or other bake settings: the whole mesh is baked again.
+  // Baking a district whole stalls the frame and throws every agent's path away.
   void requestBake() { bakeRequested_ = true; }
   bool isBakeRequested() const { return bakeRequested_; }
   bool hasNavMesh() const { return mesh_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
   int tileCount() const { return tiles_; }
   int polygonCount() const { return polygons_; }
-  // Meshes baked so far, for the inspector and tests.
+  // Meshes baked whole so far, and tiles baked again in place, for the inspector and tests.
   int bakeCount() const { return bakes_; }
+  int tilesRebuilt() const { return tilesRebuilt_; }
   // The triangles the last bake was made from, for the inspector and tests.
   static NavMeshGeometry collectGeometry(World& world);
 
@@ -101,6 +105,7 @@ class NavigationSystem : public Subsystem {
   bool growing_ = false;
   int tiles_ = 0, polygons_ = 0;
   int bakes_ = 0;
+  int tilesRebuilt_ = 0;
   NavMeshGeometry bakedFrom_;  ///< what the mesh was made of
   std::vector<NavMeshAgent*> agents_;
 };

@@ -198,39 +198,54 @@ TEST_F(NavigationSystemTest, ASurfaceSwitchedOnLaterBringsItsGroundWithIt) {
   EXPECT_TRUE(nav->samplePosition({0, 0, 0}, 0.3f).has_value());
 }
 
-// Surfaces switched during play: only those that change the marked static colliders (or the
-// bake settings) make a new mesh. The rest leave the mesh and the agents' paths as they were.
+// Surfaces switched during play: what the mesh was made of decides how much is baked again.
+enum class Rebake { None, Tiles, Whole };
+
 struct SwitchCase {
   const char* name;
   std::function<void(GameObject& level)> change;
-  bool rebakes;
+  Rebake rebake;
 };
 
 class NavigationSwitchTest : public NavigationSystemTest, public ::testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(NavigationSwitchTest, RebakesOnlyWhenTheMarkedGeometryChanges) {
-  GameObject& level = floor();
-  box("Prop", {-5, 0.5f, 5}, {1, 1, 1}, false);
+TEST_P(NavigationSwitchTest, BakesAgainOnlyWhatTheChangeReaches) {
+  // A 60 m level in 4.8 m tiles, a prop in it, and an agent under way across it.
+  GameObject& level = box("Level", {0, -0.5f, 0}, {60, 1, 60}, true);
+  box("Prop", {-20, 0.5f, 20}, {1, 1, 1}, false);
+  h.object("Settings").addComponent<NavMeshBakeSettings>().tileSize = 16;
   GameObject& walker = h.object("Walker");
   walker.transform().setPosition({-8, 0, -8});
   NavMeshAgent& agent = walker.addComponent<NavMeshAgent>();
   h.frames(1);
   ASSERT_TRUE(nav->bake(h.world()));
-  ASSERT_TRUE(agent.setDestination({8, 0, 8}));
+  ASSERT_TRUE(agent.setDestination({20, 0, 20}));
   h.frames(30);
-  const int bakes = nav->bakeCount();
+  const int bakes = nav->bakeCount(), tiles = nav->tileCount();
   const Vector3 before = walker.transform().position();
   ASSERT_GT(Vector3::distance(before, {-8, 0, -8}), 0.5f) << "under way";
 
-  GetParam().change(level);
+  const SwitchCase& c = GetParam();
+  c.change(level);
   h.frames(2);  // what is destroyed goes at the end of the frame, and asks then
   EXPECT_FALSE(nav->isBakeRequested());
-  EXPECT_EQ(nav->bakeCount(), bakes + (GetParam().rebakes ? 1 : 0));
-  EXPECT_TRUE(nav->hasNavMesh());
-  if (!GetParam().rebakes) {
+  EXPECT_EQ(nav->bakeCount(), bakes + (c.rebake == Rebake::Whole ? 1 : 0));
+  if (c.rebake == Rebake::Tiles) {
+    EXPECT_GT(nav->tilesRebuilt(), 0);
+    EXPECT_LT(nav->tilesRebuilt(), tiles / 10) << "only round the change";
+  } else {
+    EXPECT_EQ(nav->tilesRebuilt(), 0);
+  }
+  ASSERT_TRUE(nav->hasNavMesh());
+  if (c.rebake != Rebake::Whole) {
     EXPECT_TRUE(agent.hasPath()) << "the path is kept";
     EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.01f) << "and walked on";
   }
+  // Whatever was baked again, the mesh is the one a whole bake makes.
+  const int polygons = nav->polygonCount(), tilesNow = nav->tileCount();
+  ASSERT_TRUE(nav->bake(h.world()));
+  EXPECT_EQ(nav->polygonCount(), polygons);
+  EXPECT_EQ(nav->tileCount(), tilesNow);
   EXPECT_FALSE(h.log().hasErrors());
 }
 
@@ -247,36 +262,37 @@ GameObject& robot(GameObject& level, bool active) {
   return r;
 }
 
+GameObject& wall(World& w, Vector3 at, Vector3 size) {
+  GameObject& go = w.createObject("Wall");
+  go.setActive(false);
+  go.transform().setPosition(at);
+  go.addComponent<BoxCollider>().size = size;
+  go.addComponent<NavMeshSurface>().walkable = false;
+  go.setActive(true);
+  return go;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, NavigationSwitchTest,
     ::testing::Values(
-        SwitchCase{"RobotDies", [](GameObject& l) { l.world().destroy(robot(l, true)); }, false},
-        SwitchCase{"RobotComesOn", [](GameObject& l) { robot(l, false).setActive(true); }, false},
+        SwitchCase{"RobotDies", [](GameObject& l) { l.world().destroy(robot(l, true)); }, Rebake::None},
+        SwitchCase{"RobotComesOn", [](GameObject& l) { robot(l, false).setActive(true); }, Rebake::None},
         SwitchCase{"TriggerSwitchedOff",
                    [](GameObject& l) {
                      GameObject& zone = l.world().createObject("Zone");
                      zone.addComponent<BoxCollider>().isTrigger = true;
                      zone.addComponent<NavMeshSurface>().setEnabled(false);
                    },
-                   false},
-        SwitchCase{"WallComesOn",
+                   Rebake::None},
+        SwitchCase{"WallAcrossThePath", [](GameObject& l) { wall(l.world(), {6, 1, 6}, {6, 2, 0.5f}); }, Rebake::Tiles},
+        SwitchCase{"PropTakenAway", [](GameObject& l) { l.world().find("Prop")->setActive(false); }, Rebake::Tiles},
+        SwitchCase{"GroundBeyondTheLevel", [](GameObject& l) { wall(l.world(), {40, 1, 0}, {4, 2, 4}); }, Rebake::Whole},
+        SwitchCase{"OtherSettings",
                    [](GameObject& l) {
-                     GameObject& wall = l.world().createObject("Wall");
-                     wall.setActive(false);
-                     wall.transform().setPosition({0, 1, 0});
-                     wall.addComponent<BoxCollider>().size = {10, 2, 0.5f};
-                     wall.addComponent<NavMeshSurface>().walkable = false;
-                     wall.setActive(true);
+                     l.world().find("Settings")->getComponent<NavMeshBakeSettings>()->agentRadius = 1.2f;
+                     l.world().createObject("Marker").addComponent<NavMeshSurface>();
                    },
-                   true},
-        SwitchCase{"PropTakenAway", [](GameObject& l) { l.world().find("Prop")->setActive(false); }, true},
-        SwitchCase{"SettingsChangeWithASurface",
-                   [](GameObject& l) {
-                     l.world().createObject("Settings").addComponent<NavMeshBakeSettings>().agentRadius = 1.2f;
-                     GameObject& marker = l.world().createObject("Marker");
-                     marker.addComponent<NavMeshSurface>();
-                   },
-                   true}),
+                   Rebake::Whole}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationSystemTest, AnAgentThatComesOnWithAnEmptySurfaceIsPlacedOnTheMeshItHas) {
