@@ -1,6 +1,8 @@
 // A crowd of agents crossing a field of pillars: stepped through the engine (NavigationSystem,
 // NavMeshAgent components, a patrol behaviour, the whole frame) against dtCrowd::update driven
 // by hand on the same navigation mesh with the same agents and the same patrol rule.
+// And an obstacle switched on and off inside a large level (a fire's wreck, a door): the
+// system's update after each switch against baking the level whole, which it used to do.
 // Pairs are named <Group>_Baseline / <Group>_Engine; the ratio is printed after the run.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -151,6 +153,45 @@ void CrowdUpdate_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A 180 m district in the pillar field's style: the floor, a 12 by 12 grid of pillars and
+// one crate that comes and goes among them.
+struct District {
+  World world;
+  NavigationSystem* nav;
+  GameObject* crate;
+  District() {
+    Log::setStderrEnabled(false);
+    nav = &world.addSystem<NavigationSystem>();
+    addBox(world, {0, -0.5f, 0}, {180, 1, 180}, true);
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 12; ++j)
+        addBox(world, {-66.0f + 12.0f * static_cast<float>(i), 1, -66.0f + 12.0f * static_cast<float>(j)},
+               {1.5f, 2, 1.5f}, false);
+    addBox(world, {6, 1, 6}, {3, 2, 3}, false);
+    crate = &world.findComponents<NavMeshSurface>().back()->gameObject();
+    nav->bake(world);
+  }
+};
+
+void ObstacleSwitch_Baseline(benchmark::State& state) {
+  District d;
+  for (auto _ : state) {
+    d.crate->setActive(!d.crate->activeSelf());
+    d.nav->bake(d.world);
+  }
+  state.counters["tiles"] = d.nav->tileCount();
+}
+
+void ObstacleSwitch_Engine(benchmark::State& state) {
+  District d;
+  for (auto _ : state) {
+    d.crate->setActive(!d.crate->activeSelf());
+    d.world.step(kDt);
+  }
+  state.counters["tiles"] = d.nav->tileCount();
+  state.counters["wholeBakes"] = d.nav->bakeCount();  // 1: the first
+}
+
 // Prints the usual table, then each engine figure over its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -182,6 +223,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(quench::CrowdUpdate_Baseline)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(quench::CrowdUpdate_Engine)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quench::ObstacleSwitch_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::ObstacleSwitch_Engine)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
