@@ -155,7 +155,7 @@ bool buildTile(BakeContext& ctx, const Source& src, const rcConfig& base, const 
 
 // The geometry and the Recast configuration shared by every tile, and the tile grid over the
 // geometry's bounds. Empty `problem` when it can be baked.
-struct Plan {
+struct BakePlan {
   Source src;
   rcConfig cfg{};
   Vector3 bmin, bmax;
@@ -165,7 +165,7 @@ struct Plan {
   std::string problem;
 };
 
-void prepare(BakeContext& ctx, const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, Plan& plan) {
+void prepareBake(BakeContext& ctx, const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, BakePlan& plan) {
   if (geometry.empty()) {
     plan.problem = "there are no marked static colliders to bake";
     return;
@@ -252,7 +252,7 @@ void prepare(BakeContext& ctx, const NavMeshGeometry& geometry, const NavMeshBui
 
 // Bakes tile (tx, tz) of the plan into `mesh`, in place of what stood there. -1 when Recast
 // or Detour failed (with `problem` set), else the tile's polygon count (0: nothing walkable).
-int bakeTile(BakeContext& ctx, const Plan& plan, int tx, int tz, dtNavMesh& mesh, std::string& problem) {
+int bakeTileInto(BakeContext& ctx, const BakePlan& plan, int tx, int tz, dtNavMesh& mesh, std::string& problem) {
   if (const dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
   const float tileMin[3] = {plan.bmin.x + static_cast<float>(tx) * plan.tileWorld, plan.bmin.y,
                             plan.bmin.z + static_cast<float>(tz) * plan.tileWorld};
@@ -278,8 +278,8 @@ int bakeTile(BakeContext& ctx, const Plan& plan, int tx, int tz, dtNavMesh& mesh
 NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
   Result result;
   BakeContext ctx;
-  Plan plan;
-  prepare(ctx, geometry, s, plan);
+  BakePlan plan;
+  prepareBake(ctx, geometry, s, plan);
   if (!plan.problem.empty()) {
     result.problem = plan.problem;
     return result;
@@ -300,7 +300,7 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
 
   for (int tz = 0; tz < plan.tilesZ; ++tz)
     for (int tx = 0; tx < plan.tilesX; ++tx) {
-      const int polygons = bakeTile(ctx, plan, tx, tz, *mesh, result.problem);
+      const int polygons = bakeTileInto(ctx, plan, tx, tz, *mesh, result.problem);
       if (polygons < 0) return result;
       if (polygons == 0) continue;
       ++result.tiles;
@@ -318,8 +318,8 @@ NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeo
                                                const NavMeshBuildSettings& s, Vector3 changedMin, Vector3 changedMax) {
   Update update;
   BakeContext ctx;
-  Plan plan;
-  prepare(ctx, geometry, s, plan);
+  BakePlan plan;
+  prepareBake(ctx, geometry, s, plan);
   const dtNavMeshParams* params = mesh.getParams();
   if (plan.problem.empty() &&
       (params->orig[0] != plan.bmin.x || params->orig[1] != plan.bmin.y || params->orig[2] != plan.bmin.z ||
@@ -341,7 +341,7 @@ NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeo
   };
   for (int tz = first(changedMin.z, plan.bmin.z); tz <= last(changedMax.z, plan.bmin.z, plan.tilesZ); ++tz)
     for (int tx = first(changedMin.x, plan.bmin.x); tx <= last(changedMax.x, plan.bmin.x, plan.tilesX); ++tx) {
-      if (bakeTile(ctx, plan, tx, tz, mesh, update.problem) < 0) return update;
+      if (bakeTileInto(ctx, plan, tx, tz, mesh, update.problem) < 0) return update;
       ++update.tilesRebuilt;
     }
   const dtNavMesh& built = mesh;

@@ -12,10 +12,10 @@ namespace quench {
 namespace {
 
 // A triangle as its corners and its mark, comparable as a whole.
-using TriangleKey = std::array<float, 10>;
+using GeometryTriangleKey = std::array<float, 10>;
 
-std::vector<TriangleKey> keysOf(const NavMeshGeometry& g) {
-  std::vector<TriangleKey> keys(static_cast<size_t>(g.triangleCount()));
+std::vector<GeometryTriangleKey> sortedTriangleKeys(const NavMeshGeometry& g) {
+  std::vector<GeometryTriangleKey> keys(static_cast<size_t>(g.triangleCount()));
   for (size_t t = 0; t < keys.size(); ++t) {
     for (size_t k = 0; k < 3; ++k)
       for (size_t axis = 0; axis < 3; ++axis)
@@ -29,12 +29,12 @@ std::vector<TriangleKey> keysOf(const NavMeshGeometry& g) {
 }  // namespace
 
 bool NavMeshGeometry::differenceBounds(const NavMeshGeometry& a, const NavMeshGeometry& b, Vector3& min, Vector3& max) {
-  const std::vector<TriangleKey> ka = keysOf(a), kb = keysOf(b);
-  std::vector<TriangleKey> changed;
+  const std::vector<GeometryTriangleKey> ka = sortedTriangleKeys(a), kb = sortedTriangleKeys(b);
+  std::vector<GeometryTriangleKey> changed;
   std::set_symmetric_difference(ka.begin(), ka.end(), kb.begin(), kb.end(), std::back_inserter(changed));
   if (changed.empty()) return false;
   min = max = {changed[0][0], changed[0][1], changed[0][2]};
-  for (const TriangleKey& t : changed)
+  for (const GeometryTriangleKey& t : changed)
     for (size_t k = 0; k < 3; ++k) {
       const Vector3 v{t[k * 3], t[k * 3 + 1], t[k * 3 + 2]};
       min = Vector3::min(min, v);

@@ -199,15 +199,15 @@ TEST_F(NavigationSystemTest, ASurfaceSwitchedOnLaterBringsItsGroundWithIt) {
 }
 
 // Surfaces switched during play: what the mesh was made of decides how much is baked again.
-enum class Rebake { None, Tiles, Whole };
+enum class BakeExtent { None, Tiles, Whole };
 
-struct SwitchCase {
+struct SurfaceSwitchCase {
   const char* name;
   std::function<void(GameObject& level)> change;
-  Rebake rebake;
+  BakeExtent rebake;
 };
 
-class NavigationSwitchTest : public NavigationSystemTest, public ::testing::WithParamInterface<SwitchCase> {};
+class NavigationSwitchTest : public NavigationSystemTest, public ::testing::WithParamInterface<SurfaceSwitchCase> {};
 
 TEST_P(NavigationSwitchTest, BakesAgainOnlyWhatTheChangeReaches) {
   // A 60 m level in 4.8 m tiles, a prop in it, and an agent under way across it.
@@ -225,19 +225,19 @@ TEST_P(NavigationSwitchTest, BakesAgainOnlyWhatTheChangeReaches) {
   const Vector3 before = walker.transform().position();
   ASSERT_GT(Vector3::distance(before, {-8, 0, -8}), 0.5f) << "under way";
 
-  const SwitchCase& c = GetParam();
+  const SurfaceSwitchCase& c = GetParam();
   c.change(level);
   h.frames(2);  // what is destroyed goes at the end of the frame, and asks then
   EXPECT_FALSE(nav->isBakeRequested());
-  EXPECT_EQ(nav->bakeCount(), bakes + (c.rebake == Rebake::Whole ? 1 : 0));
-  if (c.rebake == Rebake::Tiles) {
+  EXPECT_EQ(nav->bakeCount(), bakes + (c.rebake == BakeExtent::Whole ? 1 : 0));
+  if (c.rebake == BakeExtent::Tiles) {
     EXPECT_GT(nav->tilesRebuilt(), 0);
     EXPECT_LT(nav->tilesRebuilt(), tiles / 10) << "only round the change";
   } else {
     EXPECT_EQ(nav->tilesRebuilt(), 0);
   }
   ASSERT_TRUE(nav->hasNavMesh());
-  if (c.rebake != Rebake::Whole) {
+  if (c.rebake != BakeExtent::Whole) {
     EXPECT_TRUE(agent.hasPath()) << "the path is kept";
     EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.01f) << "and walked on";
   }
@@ -250,7 +250,7 @@ TEST_P(NavigationSwitchTest, BakesAgainOnlyWhatTheChangeReaches) {
 }
 
 // A robot: a surface over colliders that ride a kinematic body, and its own agent.
-GameObject& robot(GameObject& level, bool active) {
+GameObject& kinematicRobot(GameObject& level, bool active) {
   GameObject& r = level.world().createObject("Robot");
   r.transform().setParent(&level.transform());
   r.transform().setPosition({4, 0, -4});
@@ -262,7 +262,7 @@ GameObject& robot(GameObject& level, bool active) {
   return r;
 }
 
-GameObject& wall(World& w, Vector3 at, Vector3 size) {
+GameObject& switchedOnWall(World& w, Vector3 at, Vector3 size) {
   GameObject& go = w.createObject("Wall");
   go.setActive(false);
   go.transform().setPosition(at);
@@ -275,31 +275,31 @@ GameObject& wall(World& w, Vector3 at, Vector3 size) {
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, NavigationSwitchTest,
     ::testing::Values(
-        SwitchCase{"RobotDies", [](GameObject& l) { l.world().destroy(robot(l, true)); }, Rebake::None},
-        SwitchCase{"RobotComesOn", [](GameObject& l) { robot(l, false).setActive(true); }, Rebake::None},
-        SwitchCase{"TriggerSwitchedOff",
+        SurfaceSwitchCase{"RobotDies", [](GameObject& l) { l.world().destroy(kinematicRobot(l, true)); }, BakeExtent::None},
+        SurfaceSwitchCase{"RobotComesOn", [](GameObject& l) { kinematicRobot(l, false).setActive(true); }, BakeExtent::None},
+        SurfaceSwitchCase{"TriggerSwitchedOff",
                    [](GameObject& l) {
                      GameObject& zone = l.world().createObject("Zone");
                      zone.addComponent<BoxCollider>().isTrigger = true;
                      zone.addComponent<NavMeshSurface>().setEnabled(false);
                    },
-                   Rebake::None},
-        SwitchCase{"WallAcrossThePath", [](GameObject& l) { wall(l.world(), {6, 1, 6}, {6, 2, 0.5f}); }, Rebake::Tiles},
-        SwitchCase{"PropTakenAway", [](GameObject& l) { l.world().find("Prop")->setActive(false); }, Rebake::Tiles},
-        SwitchCase{"GroundBeyondTheLevel", [](GameObject& l) { wall(l.world(), {40, 1, 0}, {4, 2, 4}); }, Rebake::Whole},
-        SwitchCase{"OtherSettings",
+                   BakeExtent::None},
+        SurfaceSwitchCase{"WallAcrossThePath", [](GameObject& l) { switchedOnWall(l.world(), {6, 1, 6}, {6, 2, 0.5f}); }, BakeExtent::Tiles},
+        SurfaceSwitchCase{"PropTakenAway", [](GameObject& l) { l.world().find("Prop")->setActive(false); }, BakeExtent::Tiles},
+        SurfaceSwitchCase{"GroundBeyondTheLevel", [](GameObject& l) { switchedOnWall(l.world(), {40, 1, 0}, {4, 2, 4}); }, BakeExtent::Whole},
+        SurfaceSwitchCase{"OtherSettings",
                    [](GameObject& l) {
                      l.world().find("Settings")->getComponent<NavMeshBakeSettings>()->agentRadius = 1.2f;
                      l.world().createObject("Marker").addComponent<NavMeshSurface>();
                    },
-                   Rebake::Whole}),
+                   BakeExtent::Whole}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationSystemTest, AnAgentThatComesOnWithAnEmptySurfaceIsPlacedOnTheMeshItHas) {
   GameObject& level = floor();
   ASSERT_TRUE(nav->bake(h.world()));
   const int bakes = nav->bakeCount();
-  GameObject& r = robot(level, false);
+  GameObject& r = kinematicRobot(level, false);
   r.setActive(true);  // its agent waits for the bake its surface asked for
   h.frames(1);
   EXPECT_EQ(nav->bakeCount(), bakes);
