@@ -64,12 +64,25 @@ endfunction()
 # change the process's environment, limits or signal handlers put them back).
 set(QUENCH_TEST_SHARDS 0 CACHE STRING "Processes per test program under ctest (0: one per test)")
 
+# quench_test_code(TARGET): what the test programs and their support library (quench_testing,
+# which every test program links, so it is built first) share: one precompiled header with
+# GoogleTest, made by quench_testing so that the test programs can compile side by side. Under
+# the sanitizers their own code compiles unoptimised: a quarter quicker to build, a small share
+# of what the suite runs, and every check of the sanitizers is still made (the libraries under
+# test stay as the sanitizer build makes them).
+function(quench_test_code target)
+  if(QUENCH_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  quench_precompile(${target} quench_testing <gtest/gtest.h>)
+endfunction()
+
 # quench_test(NAME LABEL SOURCES... DEPS ...) — a GoogleTest executable registered with ctest.
 function(quench_test name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main quench_warnings)
-  quench_precompile(${name} engine_tests <gtest/gtest.h>)
+  quench_test_code(${name})
   quench_unity(${name})
   if(QUENCH_TEST_SHARDS GREATER 0)
     math(EXPR last "${QUENCH_TEST_SHARDS} - 1")
