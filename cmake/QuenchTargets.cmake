@@ -25,9 +25,13 @@ endfunction()
 # of once per file. Worth it where everything is built afresh (CI, the sanitizer build); an
 # edit-compile loop is better off without it, since one changed file recompiles its batch.
 # Files compiled together share one scope for what their anonymous namespaces hold: helpers
-# there need names of their own file (or live in one header).
+# there need names of their own file (or live in one header). Batches are 32 files in the order
+# of the source list; not a setting, so that every build folder groups a tree's files as CI does
+# and a clash shows in the sanitizer build before landing. As files come and go the batches
+# shift, and two old files may meet: a unity error about helpers in files one did not touch is
+# such a clash, mended by renaming one of them.
 option(QUENCH_UNITY "Compile the layer libraries and test programs as unity batches" OFF)
-set(QUENCH_UNITY_BATCH 32 CACHE STRING "Source files per unity batch")
+set(QUENCH_UNITY_BATCH 32)
 
 function(quench_unity target)
   if(QUENCH_UNITY)
