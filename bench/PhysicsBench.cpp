@@ -151,11 +151,11 @@ void SphereOverlap_Baseline(benchmark::State& state) {
 void SphereOverlap_Engine(benchmark::State& state) {
   Scene& scene = sceneOf(static_cast<int>(state.range(0)));
   int64_t found = 0;
+  std::vector<Collider*> hits;  // kept from query to query, as a caller asking every frame would
   for (auto _ : state) {
     for (const Vector3& c : scene.sphereCentres) {
-      auto hits = scene.physics.overlapSphere(c, kSphereRadius);
-      found += static_cast<int64_t>(hits.size());
-      benchmark::DoNotOptimize(hits);
+      found += static_cast<int64_t>(scene.physics.overlapSphere(c, kSphereRadius, hits));
+      benchmark::DoNotOptimize(hits.data());
     }
     benchmark::DoNotOptimize(found);
   }

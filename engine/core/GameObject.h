@@ -13,6 +13,9 @@ namespace quench {
 
 class World;
 
+template <class T>
+T* componentAs(Component& c);
+
 // A scene object: a name, a tag, its own active flag, a transform and components. Created and
 // destroyed only through its world.
 class GameObject final : public Object {
@@ -51,14 +54,14 @@ class GameObject final : public Object {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) return t;
+      if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+      if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
     return out;
   }
   // This object and its descendants, depth first; inactive ones only when asked.
@@ -93,7 +96,7 @@ class GameObject final : public Object {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+      if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
     for (Transform* c : transform_->children()) c->gameObject().collectInChildren<T>(out, includeInactive);
   }
 
@@ -112,6 +115,25 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// `c` as a T, or nullptr; what dynamic_cast<T*> gives. A component's type record names its exact
+// C++ type, so the common cases (the very type, or a type already known not to be a T) need no
+// cast; the first component of each type asked about a T is cast once and the answer kept.
+template <class T>
+T* componentAs(Component& c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const ComponentType& want = typeOf<std::remove_const_t<T>>();
+    const ComponentType& have = c.type();
+    if (&have == &want) return static_cast<T*>(&c);
+    const int known = have.knownCastTo(want);
+    if (known == 0) return nullptr;
+    T* t = dynamic_cast<T*>(&c);
+    if (known < 0) have.learnCastTo(want, t != nullptr);
+    return t;
+  } else {
+    return dynamic_cast<T*>(&c);
+  }
+}
 
 template <class T>
 T* Component::getComponent() const {

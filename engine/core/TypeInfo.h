@@ -132,6 +132,20 @@ struct ComponentType {
   bool isA(const ComponentType& other) const;
   // Runs the nearest `fieldChanged` of this type or its described bases, if any.
   void notifyFieldChanged(Component& component, const FieldInfo& field) const;
+
+  // What a dynamic_cast of a component of this type to `target`'s C++ type came to, once one
+  // has been made: every component of one type has the same C++ type, so the first answer
+  // holds for all of them, and a search through an object's components need not cast again.
+  // -1 not asked yet, 0 not a `target`, 1 one. Main thread only, like the objects themselves.
+  int knownCastTo(const ComponentType& target) const {
+    for (const auto& [t, yes] : castsTo_)
+      if (t == &target) return yes ? 1 : 0;
+    return -1;
+  }
+  void learnCastTo(const ComponentType& target, bool yes) const { castsTo_.emplace_back(&target, yes); }
+
+ private:
+  mutable std::vector<std::pair<const ComponentType*, bool>> castsTo_;
 };
 
 // Every described component type by name, for scene files and scripts.

@@ -62,6 +62,9 @@ class PhysicsWorld : public Subsystem {
                                        bool hitTriggers = false) const;
   // Every enabled collider overlapping the sphere, triggers included, each once.
   std::vector<Collider*> overlapSphere(Vector3 centre, float radius, bool hitTriggers = true) const;
+  // The same into `results` (emptied first), returning how many; a caller that keeps its list
+  // from one query to the next allocates nothing once the list has grown.
+  size_t overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results, bool hitTriggers = true) const;
 
   // The physics system of `c`'s world; logs an error naming `c` and returns nullptr if the world
   // has none.

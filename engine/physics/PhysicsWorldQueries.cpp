@@ -88,22 +88,24 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   int childIndex = -1;
 };
 
+// Each collider touched once, straight into the caller's list.
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-  Overlaps(const btCollisionObject* self, bool triggers) : query(self), hitTriggers(triggers) {}
+  Overlaps(const PhysicsWorld& pw, const btCollisionObject* self, bool triggers, std::vector<Collider*>& out)
+      : world(pw), query(self), hitTriggers(triggers), found(out) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, hitTriggers); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 1e-4f) return 0;
-    if (w0->getCollisionObject() == query) {
-      hits.emplace_back(w1->getCollisionObject(), index1);
-    } else {
-      hits.emplace_back(w0->getCollisionObject(), index0);
-    }
+    const bool queryFirst = w0->getCollisionObject() == query;
+    Collider* c = world.colliderOf(queryFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                   queryFirst ? index1 : index0);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
     return 0;
   }
+  const PhysicsWorld& world;
   const btCollisionObject* query;
   bool hitTriggers;
-  std::vector<std::pair<const btCollisionObject*, int>> hits;
+  std::vector<Collider*>& found;
 };
 
 }  // namespace
@@ -188,18 +190,21 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastSkipping(Vector3 origin, float
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 centre, float radius, bool hitTriggers) const {
   std::vector<Collider*> out;
-  if (!(radius > 0)) return out;
+  overlapSphere(centre, radius, out, hitTriggers);
+  return out;
+}
+
+size_t PhysicsWorld::overlapSphere(Vector3 centre, float radius, std::vector<Collider*>& results,
+                                   bool hitTriggers) const {
+  results.clear();
+  if (!(radius > 0)) return 0;
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(centre)));
-  Overlaps cb(&probe, hitTriggers);
+  Overlaps cb(*this, &probe, hitTriggers, results);
   dynamics_->contactTest(&probe, cb);
-  for (auto& [object, child] : cb.hits) {
-    Collider* c = colliderOf(object, child);
-    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  }
-  return out;
+  return results.size();
 }
 
 namespace {

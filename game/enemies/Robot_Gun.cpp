@@ -75,13 +75,24 @@ void Robot_Gun::update() {
 }
 
 void Robot_Gun::setEmitting(bool on) {
-  for (const Ref<Transform>& flash : _MuzzleFlash) {
-    Transform* t = flash.get();
-    ParticleSystem* ps = t ? t->gameObject().getComponent<ParticleSystem>() : nullptr;
+  flashes_.resize(_MuzzleFlash.size());
+  for (size_t i = 0; i < _MuzzleFlash.size(); ++i) {
+    ParticleSystem* ps = emitterOf(i);
     if (!ps) continue;
     if (on) ps->play();
     else if (ps->isEmitting()) ps->stop();
   }
+}
+
+ParticleSystem* Robot_Gun::emitterOf(size_t i) {
+  Flash& kept = flashes_[i];
+  if (kept.object == _MuzzleFlash[i])
+    if (ParticleSystem* ps = kept.emitter.get(); ps && !ps->isBeingDestroyed()) return ps;
+  kept.object = _MuzzleFlash[i];
+  Transform* t = kept.object.get();
+  ParticleSystem* ps = t ? t->gameObject().getComponent<ParticleSystem>() : nullptr;
+  kept.emitter = ps;
+  return ps;
 }
 
 void Robot_Gun::setLightRange(float range) {

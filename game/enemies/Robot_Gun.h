@@ -15,6 +15,10 @@
 #include "game/enemies/Robot_Move.h"
 #include "packages/character/DamageData.h"
 
+namespace quench {
+class ParticleSystem;
+}
+
 namespace quench::game {
 
 class Robot_Gun : public Behaviour {
@@ -42,6 +46,15 @@ class Robot_Gun : public Behaviour {
  private:
   void setEmitting(bool on);
   void setLightRange(float range);
+  // The emitter on _MuzzleFlash[i]'s object, looked up again only when that entry changes or
+  // the emitter found goes (one added later comes after it, so the first stays the first).
+  ParticleSystem* emitterOf(size_t i);
+
+  struct Flash {
+    Ref<Transform> object;  ///< the _MuzzleFlash entry the emitter was found on
+    Ref<ParticleSystem> emitter;
+  };
+  std::vector<Flash> flashes_;
 
   float _rateofSpeed = 0;
   float timeout = 0.2f;  ///< (s) since the last shot, for the lights

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -326,6 +329,235 @@ TEST_F(ContactTest, TwoDynamicBodiesBothHearTheirCollision) {
   EXPECT_EQ(c.collisionEnter, 2) << "the floor, then the ball";
   EXPECT_EQ(c.others, (std::vector<std::string>{"+floor", "+ball"}));
 }
+
+
+// ---------------------------------------------------------------- trigger frames
+
+// Per step and per other collider (by object name), what an object heard: '.' nothing, 'E' enter,
+// 'S' stay, 'X' exit, '?' more than one of them in one step.
+class TriggerTrace : public Behaviour {
+ public:
+  std::map<std::string, std::string>* trace = nullptr;
+  const int* step = nullptr;
+  int steps = 0;
+  void onTriggerEnter(Collider& o) override { mark(o, 'E'); }
+  void onTriggerStay(Collider& o) override { mark(o, 'S'); }
+  void onTriggerExit(Collider& o) override { mark(o, 'X'); }
+
+ private:
+  void mark(Collider& o, char c) {
+    std::string& line = (*trace)[o.gameObject().name()];
+    if (line.empty()) line.assign(static_cast<size_t>(steps), '.');
+    char& at = line[static_cast<size_t>(*step)];
+    at = at == '.' ? c : '?';
+  }
+};
+
+enum class Shape { Box, Sphere, Capsule };
+// How a side takes part: a collider without a body, on a kinematic body moved by hand each step,
+// on a dynamic body that flies at the mover's speed, or a character capsule moved by move().
+enum class Role { Static, Kinematic, Dynamic, Character };
+
+struct TriggerCase {
+  const char* name;
+  Shape triggerShape;
+  Role triggerRole;
+  Shape otherShape;
+  Role otherRole;
+  bool otherIsTrigger;
+  bool triggerMoves;  ///< else the other side moves
+  Vector3 triggerSize, otherSize;  ///< box size, or (radius, height) for spheres and capsules
+  float fromZ;  ///< where the mover starts; it goes 0.2 m along +z each step (10 m/s)
+  int enterStep, exitStep;  ///< -1 for a pair that never meets
+};
+
+class TriggerFrames : public ContactTest {
+ protected:
+  static constexpr int kSteps = 30;
+  static constexpr float kStride = 0.2f;  ///< (m) per step
+
+  Collider& make(const char* name, Shape shape, Role role, Vector3 size, Vector3 at, bool trigger) {
+    GameObject& go = h.object(name);
+    go.transform().setPosition(at);
+    if (role == Role::Character) {
+      auto& cc = go.addComponent<CharacterController>();
+      cc.radius = size.x;
+      cc.height = size.y;
+      return cc;
+    }
+    Collider* c = nullptr;
+    switch (shape) {
+      case Shape::Box: {
+        auto& b = go.addComponent<BoxCollider>();
+        b.size = size;
+        c = &b;
+        break;
+      }
+      case Shape::Sphere: {
+        auto& sp = go.addComponent<SphereCollider>();
+        sp.radius = size.x;
+        c = &sp;
+        break;
+      }
+      case Shape::Capsule: {
+        auto& cap = go.addComponent<CapsuleCollider>();
+        cap.radius = size.x;
+        cap.height = size.y;
+        c = &cap;
+        break;
+      }
+    }
+    c->isTrigger = trigger;
+    if (role == Role::Kinematic || role == Role::Dynamic) {
+      Rigidbody& rb = go.addComponent<Rigidbody>();
+      rb.useGravity = false;
+      rb.isKinematic = role == Role::Kinematic;
+    }
+    return *c;
+  }
+  void trace(GameObject& go) {
+    auto& t = go.addComponent<TriggerTrace>();
+    t.trace = &heard[go.name()];
+    t.step = &step;
+    t.steps = kSteps;
+  }
+  // What one side should have heard of the other: enter, a stay in every step between, exit.
+  static std::string line(int enter, int exit) {
+    std::string l(kSteps, '.');
+    if (enter < 0) return l;
+    l[static_cast<size_t>(enter)] = 'E';
+    for (int i = enter + 1; i < exit; ++i) l[static_cast<size_t>(i)] = 'S';
+    if (exit < kSteps) l[static_cast<size_t>(exit)] = 'X';
+    return l;
+  }
+  std::map<std::string, std::map<std::string, std::string>> heard;  ///< by listener, then by other side
+  int step = 0;
+};
+
+class TriggerFrameTest : public TriggerFrames, public ::testing::WithParamInterface<TriggerCase> {};
+
+// Enter, stay and exit come in the steps where the shapes first overlap and first stand apart,
+// for each kind of shape, whoever moves and however it is moved. Each path puts the mover 0.1 m
+// inside or outside at the steps around a crossing, so the frames do not hang on tolerances.
+TEST_P(TriggerFrameTest, EnterStayAndExitComeInTheStepsTheShapesMeetAndPart) {
+  const TriggerCase& k = GetParam();
+  const Vector3 from{0, 0, k.fromZ};
+  Collider& trigger = make("trigger", k.triggerShape, k.triggerRole, k.triggerSize, k.triggerMoves ? from : Vector3{}, true);
+  Collider& other = make("other", k.otherShape, k.otherRole, k.otherSize, k.triggerMoves ? Vector3{} : from, k.otherIsTrigger);
+  Collider& mover = k.triggerMoves ? trigger : other;
+  const Role moverRole = k.triggerMoves ? k.triggerRole : k.otherRole;
+  if (moverRole == Role::Dynamic) mover.attachedRigidbody()->setVelocity({0, 0, kStride / Time::kFixedDelta});
+  trace(trigger.gameObject());
+  trace(other.gameObject());
+  for (step = 0; step < kSteps; ++step) {
+    // Moved by hand before the step, so the step sees it there; a flying body is there too.
+    if (moverRole == Role::Kinematic) mover.transform().setPosition(from + Vector3{0, 0, kStride * static_cast<float>(step)});
+    if (moverRole == Role::Character && step > 0) static_cast<CharacterController&>(mover).move({0, 0, kStride});
+    steps(1);
+  }
+  using Heard = std::map<std::string, std::string>;
+  const auto expect = [&](const char* of) { return k.enterStep < 0 ? Heard{} : Heard{{of, line(k.enterStep, k.exitStep)}}; };
+  EXPECT_EQ(heard["trigger"], expect("other"));
+  EXPECT_EQ(heard["other"], expect("trigger")) << "both sides hear the same";
+}
+
+// A trigger meets each solid child of a body on its own, as the child's shape says.
+TEST_F(TriggerFrames, TriggerMeetsEachChildOfABodyInTurn) {
+  GameObject& drone = h.object("drone");
+  drone.addComponent<Rigidbody>().isKinematic = true;
+  drone.addComponent<SphereCollider>().isTrigger = true;  // radius 0.5
+  GameObject& pair = h.object("pair");
+  pair.addComponent<Rigidbody>().isKinematic = true;
+  BoxCollider& front = box("front", {0, 0, -1}, {0.6f, 0.6f, 0.6f}, &pair);
+  BoxCollider& back = box("back", {0, 0, 1}, {0.6f, 0.6f, 0.6f}, &pair);
+  trace(drone);
+  trace(front.gameObject());
+  trace(back.gameObject());
+  for (step = 0; step < kSteps; ++step) {
+    drone.transform().setPosition({0, 0, -2.9f + kStride * static_cast<float>(step)});
+    steps(1);
+  }
+  // Front: |z + 1| < 0.8, in at -1.7 (step 6), out at -0.1 (step 14); back: in at 0.3 (step 16),
+  // out at 1.9 (step 24).
+  using Heard = std::map<std::string, std::string>;
+  EXPECT_EQ(heard["drone"], (Heard{{"front", line(6, 14)}, {"back", line(16, 24)}}));
+  EXPECT_EQ(heard["front"], (Heard{{"drone", line(6, 14)}}));
+  EXPECT_EQ(heard["back"], (Heard{{"drone", line(16, 24)}}));
+}
+
+// A body's trigger standing on the floor, as a robot's does (its bottom exactly at the floor's
+// top), touches it from the first step while it slides, and leaves it in the step it is lifted
+// clear; it never hears its own body's solid shape inside it.
+TEST_F(TriggerFrames, TriggerStandingOnTheFloorTouchesItUntilLifted) {
+  for (Shape shape : {Shape::Box, Shape::Sphere, Shape::Capsule}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    heard.clear();
+    BoxCollider& ground = floor();
+    GameObject& robot = h.object("robot");
+    robot.addComponent<Rigidbody>().isKinematic = true;
+    Collider* t = nullptr;
+    if (shape == Shape::Box) {
+      auto& b = robot.addComponent<BoxCollider>();
+      b.size = {1.5f, 2.6f, 1.2f};
+      b.center = {0, 1.3f, 0};
+      t = &b;
+    } else if (shape == Shape::Sphere) {
+      auto& sp = robot.addComponent<SphereCollider>();
+      sp.center = {0, 0.5f, 0};
+      t = &sp;
+    } else {
+      auto& cap = robot.addComponent<CapsuleCollider>();
+      cap.center = {0, 1, 0};
+      t = &cap;
+    }
+    t->isTrigger = true;
+    box("hull", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, &robot);
+    trace(robot);
+    for (step = 0; step < kSteps; ++step) {
+      const float x = 0.05f * static_cast<float>(std::min(step, 10));
+      const float y = 0.2f * static_cast<float>(std::max(0, step - 9));
+      robot.transform().setPosition({x, y, 0});
+      steps(1);
+    }
+    EXPECT_EQ(heard["robot"], (std::map<std::string, std::string>{{"floor", line(0, 10)}}));
+    h.world().destroy(robot);
+    h.world().destroy(ground.gameObject());
+    steps(1);
+  }
+}
+
+constexpr Vector3 kCube1{1, 1, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerFrameTest,
+    ::testing::Values(
+        // Overlapping while |z| < 1.5: in at z = -1.4 (step 8), out at z = 1.6 (step 23).
+        TriggerCase{"staticBoxTriggerAndFlyingSphere", Shape::Box, Role::Static, Shape::Sphere, Role::Dynamic, false,
+                    false, {2, 2, 2}, {0.5f, 0, 0}, -3.0f, 8, 23},
+        // |z| < 1.4: in at -1.3 (step 8), out at 1.5 (step 22).
+        TriggerCase{"staticSphereTriggerAndKinematicBox", Shape::Sphere, Role::Static, Shape::Box, Role::Kinematic,
+                    false, false, {1, 0, 0}, {0.8f, 0.8f, 0.8f}, -2.9f, 8, 22},
+        // |z| < 0.8: in at -0.7 (step 11), out at 0.9 (step 19), for every pair below.
+        TriggerCase{"staticCapsuleTriggerAndFlyingBox", Shape::Capsule, Role::Static, Shape::Box, Role::Dynamic, false,
+                    false, {0.5f, 2, 0}, {0.6f, 0.6f, 0.6f}, -2.9f, 11, 19},
+        TriggerCase{"kinematicBoxTriggerThroughStaticWall", Shape::Box, Role::Kinematic, Shape::Box, Role::Static,
+                    false, true, kCube1, {4, 4, 0.6f}, -2.9f, 11, 19},
+        TriggerCase{"kinematicSphereTriggerPastKinematicBox", Shape::Sphere, Role::Kinematic, Shape::Box,
+                    Role::Kinematic, false, true, {0.5f, 0, 0}, {0.6f, 0.6f, 0.6f}, -2.9f, 11, 19},
+        TriggerCase{"kinematicCapsuleTriggerPastRestingSphere", Shape::Capsule, Role::Kinematic, Shape::Sphere,
+                    Role::Dynamic, false, true, {0.5f, 2, 0}, {0.3f, 0, 0}, -2.9f, 11, 19},
+        TriggerCase{"flyingBoxTriggerPastStaticSphere", Shape::Box, Role::Dynamic, Shape::Sphere, Role::Static, false,
+                    true, kCube1, {0.3f, 0, 0}, -2.9f, 11, 19},
+        // |z| < 1.5: in at -1.4 (step 8), out at 1.6 (step 23).
+        TriggerCase{"staticBoxTriggerAndWalkingCharacter", Shape::Box, Role::Static, Shape::Capsule, Role::Character,
+                    false, false, {2, 2, 2}, {0.5f, 2, 0}, -3.0f, 8, 23},
+        // Two triggers, |z| < 1: in at -0.9 (step 10), out at 1.1 (step 20).
+        TriggerCase{"kinematicCapsuleTriggerMeetsBoxTrigger", Shape::Capsule, Role::Kinematic, Shape::Box,
+                    Role::Static, true, true, {0.5f, 2, 0}, kCube1, -2.9f, 10, 20},
+        // A trigger without a body meets nothing without one.
+        TriggerCase{"staticTriggerAndStaticBox", Shape::Box, Role::Static, Shape::Box, Role::Static, false, false,
+                    kCube1, kCube1, 0, -1, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quench

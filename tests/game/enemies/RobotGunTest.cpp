@@ -157,6 +157,37 @@ TEST_F(RobotGunTest, MuzzleEmitsInTheShotFrameAndLightsBurnAboutATenthAfter) {
   EXPECT_GT(flashOf(g).particleCount(), 0u) << "the flash did emit";
 }
 
+// The gun keeps the emitter it found, but follows what happens to the flash objects: an emitter
+// replaced, one added to a bare flash, and the flash list pointed elsewhere.
+TEST_F(RobotGunTest, MuzzleFlashFollowsItsEmitterWhenComponentsAndEntriesChange) {
+  makePlayer();
+  Robot_Gun& g = gun(0.5f);
+  move->CanShoot = true;
+  // Frames until the next shot; its flash emits in that frame.
+  auto nextShot = [&] {
+    const size_t before = hits.size();
+    for (int i = 0; i < 10 && hits.size() == before; ++i) h.frames(1, 0.125f);
+    ASSERT_GT(hits.size(), before);
+  };
+  GameObject& flash = g._MuzzleFlash[0]->gameObject();
+  nextShot();
+  ASSERT_TRUE(flash.getComponent<ParticleSystem>()->isEmitting());
+
+  h.world().destroy(*flash.getComponent<ParticleSystem>());
+  auto& replacement = flash.addComponent<ParticleSystem>();
+  replacement.playOnAwake = false;
+  nextShot();
+  EXPECT_TRUE(replacement.isEmitting()) << "the new emitter flashes";
+
+  GameObject& bare = h.object("Bare");
+  g._MuzzleFlash = {&bare.transform()};
+  nextShot();  // nothing to flash: no harm
+  auto& late = bare.addComponent<ParticleSystem>();
+  late.playOnAwake = false;
+  nextShot();
+  EXPECT_TRUE(late.isEmitting()) << "an emitter added later is found";
+}
+
 TEST_F(RobotGunTest, SeveralGunsFireIndependently) {
   makePlayer();
   Robot_Gun& fast = gun(0.25f, 1);
