@@ -50,8 +50,18 @@ constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRay
 constexpr float kRayPad = 0.01f;
 
 // A contact is new only once the shapes are this close (m); it lasts while Bullet keeps any point
-// in its manifold, so resting contacts do not flicker.
+// in its manifold (a trigger's, while the shapes stay within Bullet's contact breaking threshold),
+// so resting contacts do not flicker.
 constexpr float kEnterDistance = 0.005f;
+
+constexpr int kTriggerGroups = kStaticTrigger | kBodyTrigger;
+
+// (m) How far apart two shapes in contact may drift before Bullet drops the contact: for a pair,
+// the smaller of the two shapes' values (Bullet's relative threshold, which its dispatcher uses
+// unless told otherwise).
+inline float breakingThresholdOf(const btCollisionShape& shape) {
+  return shape.getContactBreakingThreshold(gContactBreakingThreshold);
+}
 
 inline btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }

@@ -78,6 +78,9 @@ class Collider : public Behaviour {
   std::unique_ptr<btCollisionObject> object_;  ///< own object when static or a trigger
   ColliderShapeDims builtDims_{};
   bool builtTrigger_ = false;
+  // (m) Bullet's contact breaking threshold for the shape as built, which depends on its size:
+  // how far apart a trigger pair may drift and still touch.
+  float breakingThreshold_ = 0;
   // The transform's world change count and the centre when the pose last reached Bullet; a
   // collider whose transform has not changed since is not looked at again.
   bool poseSynced_ = false;

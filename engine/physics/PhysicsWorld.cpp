@@ -34,6 +34,7 @@ PhysicsWorld::PhysicsWorld()
   // Static objects are refreshed by hand when their transform moves; only moving ones each step.
   dynamics_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &PhysicsWorld::contactAdded;
+  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -20,7 +20,10 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btManifoldPoint;
 class btTransform;
+class btCollisionShape;
 struct btCollisionObjectWrapper;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace quench {
 
@@ -136,6 +139,15 @@ class PhysicsWorld : public Subsystem {
   void writeBodyToTransform(Rigidbody& b);
   void refreshOwners(World& world);
   void collectContacts();
+  // Bullet's hook for each pair of objects whose bounds overlap in a step: pairs of solids go on
+  // to Bullet's contact manifolds, a pair with a trigger is only tested for overlap (a trigger
+  // needs no contact points, and building them was most of the cost of a crowd of robots).
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  // Tests a trigger's object against another object whose bounds it overlaps: each of the other's
+  // colliders, for a body.
+  void touchTrigger(const btCollisionObject& trigger, const btCollisionObject& other);
+  void touchTriggerShape(Collider& trigger, const btTransform& triggerPose, Collider& other,
+                         const btCollisionShape& otherShape, const btTransform& otherPose, float keepWithin);
   void deliver(const Contact& contact, int kind);
   // Wakes the bodies touching `object`: it is moving or going away.
   void wakeTouching(const btCollisionObject& object);
@@ -164,6 +176,15 @@ class PhysicsWorld : public Subsystem {
   std::vector<Rigidbody*> bodies_;
   std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
   std::unordered_map<PairKey, Contact, PairKeyHash> contacts_;
+  // Two colliders, a trigger among them, and how near their shapes were in this step's collision
+  // pass; the contact list is brought up to date from these after the step.
+  struct TriggerTouch {
+    Collider* a;
+    Collider* b;
+    float distance;    ///< (m) between the shapes; zero or less when they overlap
+    float keepWithin;  ///< (m) a pair already touching goes on touching up to this far apart
+  };
+  std::vector<TriggerTouch> triggerTouches_;
   uint64_t stepCount_ = 0;
   bool collidersMoved_ = false;  ///< a collider's own object moved in this step's pose sync
   // A collider's owner can change only when bodies come or go or objects change parents; the

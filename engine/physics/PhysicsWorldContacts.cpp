@@ -3,6 +3,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -47,15 +48,27 @@ GameObject* bodyObjectOf(const Collider& c) {
 
 // Calls `call` on every behaviour of `go` that defines `bit`, skipping objects that are inactive
 // or being destroyed. Behaviours are gathered first: a callback may add or remove components.
+// An object has few listeners, so they are gathered on the stack (this runs for every contact,
+// each step).
 template <class Fn>
 void notify(GameObject* go, CallbackBit bit, Fn call) {
   if (!go || !go->activeInHierarchy() || go->isBeingDestroyed()) return;
-  std::vector<Ref<Behaviour>> targets;
+  constexpr size_t kOnStack = 8;
+  Ref<Behaviour> first[kOnStack];
+  std::vector<Ref<Behaviour>> rest;
+  size_t n = 0;
   for (auto& comp : go->components())
     // Only behaviours define callbacks, so the bit alone tells.
-    if ((comp->type().callbacks & bit) && !comp->isBeingDestroyed()) targets.emplace_back(static_cast<Behaviour*>(comp.get()));
-  for (auto& r : targets)
+    if ((comp->type().callbacks & bit) && !comp->isBeingDestroyed()) {
+      Ref<Behaviour> target(static_cast<Behaviour*>(comp.get()));
+      if (n < kOnStack) first[n++] = target;
+      else rest.push_back(target);
+    }
+  auto run = [&](const Ref<Behaviour>& r) {
     if (Behaviour* b = r.get(); b && !b->isBeingDestroyed() && go->activeInHierarchy()) call(*b);
+  };
+  for (size_t i = 0; i < n; ++i) run(first[i]);
+  for (const Ref<Behaviour>& r : rest) run(r);
 }
 
 }  // namespace
@@ -104,7 +117,6 @@ void PhysicsWorld::collectContacts() {
   }
 
   struct Event {
-    Contact contact;
     PairKey key;
     int kind;  ///< 0 enter, 1 stay, 2 exit
   };
@@ -135,8 +147,34 @@ void PhysicsWorld::collectContacts() {
     const Vector3 vb = velocityOf(*f.b, f.b->owner_ ? f.b->owner_->velocityBeforeStep_ : Vector3{});
     c.points = std::move(f.points);
     c.relativeVelocity = vb - va;
-    events.push_back({Contact{}, key, kind});
+    events.push_back({key, kind});
   }
+  // Trigger pairs, from this step's overlap tests (they carry no points or velocities: trigger
+  // callbacks take neither).
+  for (const TriggerTouch& t : triggerTouches_) {
+    const bool swap = keyOf(*t.b) < keyOf(*t.a);
+    Collider* a = swap ? t.b : t.a;
+    Collider* b = swap ? t.a : t.b;
+    const PairKey key{keyOf(*a), keyOf(*b)};
+    auto it = contacts_.find(key);
+    int kind = 1;
+    if (it == contacts_.end()) {
+      if (t.distance > kEnterDistance) continue;
+      Contact fresh;
+      fresh.a = a;
+      fresh.b = b;
+      fresh.trigger = true;
+      it = contacts_.emplace(key, std::move(fresh)).first;
+      ++a->contactCount_;
+      ++b->contactCount_;
+      kind = 0;
+    } else if (t.distance > t.keepWithin || it->second.seenStep == stepCount_) {
+      continue;  // parted (so it ends below), or already counted this step
+    }
+    it->second.seenStep = stepCount_;
+    events.push_back({key, kind});
+  }
+  triggerTouches_.clear();
   // Pairs not seen this step have ended.
   auto ended = takeContacts([this](const PairKey&, const Contact& c) { return c.seenStep != stepCount_; });
 
@@ -159,6 +197,70 @@ void PhysicsWorld::collectContacts() {
     }
   }
   for (auto& [key, contact] : ended) deliver(contact, 2);
+}
+
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const bool trigger0 = (pair.m_pProxy0->m_collisionFilterGroup & kTriggerGroups) != 0;
+  const bool trigger1 = (pair.m_pProxy1->m_collisionFilterGroup & kTriggerGroups) != 0;
+  if (!trigger0 && !trigger1) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const btCollisionObject& trigger = trigger0 ? *o0 : *o1;
+  const btCollisionObject& other = trigger0 ? *o1 : *o0;
+  // A trigger is always a collider's own object.
+  if (PhysicsWorld* world = static_cast<const Collider*>(trigger.getUserPointer())->physics_)
+    world->touchTrigger(trigger, other);
+}
+
+void PhysicsWorld::touchTrigger(const btCollisionObject& triggerObject, const btCollisionObject& other) {
+  Collider& trigger = *static_cast<Collider*>(triggerObject.getUserPointer());
+  const btTransform& pose = triggerObject.getWorldTransform();
+  // How far apart the shapes may drift and still touch: Bullet's contact breaking threshold for
+  // the pair, as its manifolds would use, so a trigger lets go where a solid contact would.
+  if (other.getUserIndex() == kOwnCollider) {
+    auto& c = *static_cast<Collider*>(other.getUserPointer());
+    touchTriggerShape(trigger, pose, c, *c.shape_, other.getWorldTransform(),
+                      std::min(trigger.breakingThreshold_, c.breakingThreshold_));
+    return;
+  }
+  if (other.getUserIndex() != kBody || !other.getCollisionShape()->isCompound()) return;
+  auto& body = *static_cast<Rigidbody*>(other.getUserPointer());
+  if (&body == trigger.owner_) return;  // a body's trigger on its own shapes
+  const float keepWithin = std::min(trigger.breakingThreshold_, body.breakingThreshold_);
+  // Each child whose bounds meet the trigger's, as Bullet's compound test takes them.
+  const auto& compound = static_cast<const btCompoundShape&>(*other.getCollisionShape());
+  btVector3 triggerMin, triggerMax;
+  trigger.shape_->getAabb(pose, triggerMin, triggerMax);
+  const int n = std::min(compound.getNumChildShapes(), static_cast<int>(body.children_.size()));
+  for (int i = 0; i < n; ++i) {
+    const btTransform childPose = other.getWorldTransform() * compound.getChildTransform(i);
+    const btCollisionShape& shape = *compound.getChildShape(i);
+    btVector3 childMin, childMax;
+    shape.getAabb(childPose, childMin, childMax);
+    if (!TestAabbAgainstAabb2(triggerMin, triggerMax, childMin, childMax)) continue;
+    touchTriggerShape(trigger, pose, *body.children_[static_cast<size_t>(i)], shape, childPose, keepWithin);
+  }
+}
+
+void PhysicsWorld::touchTriggerShape(Collider& trigger, const btTransform& triggerPose, Collider& other,
+                                     const btCollisionShape& otherShape, const btTransform& otherPose, float keepWithin) {
+  if (&trigger == &other || (trigger.owner_ && trigger.owner_ == other.owner_)) return;
+  if (isStaticCollider(trigger) && isStaticCollider(other)) return;
+  // Every collider's shape is convex (box, sphere, capsule). Bullet's GJK gives the distance
+  // between the shapes' cores, without their margins; shapes whose cores meet overlap, and no
+  // depth is needed.
+  const auto& a = static_cast<const btConvexShape&>(*trigger.shape_);
+  const auto& b = static_cast<const btConvexShape&>(otherShape);
+  btGjkEpaSolver2::sResults r;
+  float distance = 0;
+  if (btGjkEpaSolver2::Distance(&a, triggerPose, &b, otherPose, otherPose.getOrigin() - triggerPose.getOrigin(), r))
+    distance = r.distance - a.getMargin() - b.getMargin();
+  else if (r.status != btGjkEpaSolver2::sResults::Penetrating)
+    return;  // GJK gave up (degenerate shapes): taken as apart
+  triggerTouches_.push_back({&trigger, &other, distance, keepWithin});
 }
 
 void PhysicsWorld::deliver(const Contact& contact, int kind) {

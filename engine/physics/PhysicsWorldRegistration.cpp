@@ -124,6 +124,7 @@ void PhysicsWorld::bind(Collider& c) {
   c.builtDims_ = c.shapeDims();
   c.builtTrigger_ = c.isTrigger;
   c.shape_ = makeShape(c.builtDims_);
+  c.breakingThreshold_ = breakingThresholdOf(*c.shape_);
 
   if (c.owner_ && !c.isTrigger) {
     c.owner_->children_.push_back(&c);
@@ -251,6 +252,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
   b.comPosition_ = fromBt(principal.getOrigin());
   b.comRotation_ = fromBt(principal.getRotation());
   body.setCollisionShape(empty ? b.emptyShape_.get() : static_cast<btCollisionShape*>(b.compound_.get()));
+  b.breakingThreshold_ = breakingThresholdOf(*body.getCollisionShape());
   const btTransform bodyWorld = objectWorld * principal;
   body.setCenterOfMassTransform(bodyWorld);
   body.setInterpolationWorldTransform(bodyWorld);

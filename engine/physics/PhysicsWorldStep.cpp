@@ -111,6 +111,7 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
   for (Collider* c : colliders_) syncColliderPose(*c);
   if (collidersMoved_) wakeTouchingMoved();
 
+  triggerTouches_.clear();
   dynamics_->stepSimulation(dt, 0);
   // Bullet leaves moved bodies' bounds as they were before integration; queries until the next
   // step need them where the bodies are now.

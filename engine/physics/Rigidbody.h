@@ -88,6 +88,8 @@ class Rigidbody : public Behaviour {
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> children_;  ///< solid colliders in compound order
+  // (m) Bullet's contact breaking threshold of the compound as last built (see Collider's).
+  float breakingThreshold_ = 0;
   // Pose of Bullet's body frame (centre of mass, principal axes) in the object's frame.
   Vector3 comPosition_{};
   Quaternion comRotation_{};

@@ -559,5 +559,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kCube1, kCube1, 0, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Triggers that pass right through each other part in the step they stand apart. (While contact
+// points were cached for them, one whose normal had turned over as the shapes passed each other's
+// middle kept the pair touching a step after they were 10 cm apart.)
+INSTANTIATE_TEST_SUITE_P(
+    PassingThrough, TriggerFrameTest,
+    ::testing::Values(
+        // |z| < 1: in at -0.9 (step 10), out at 1.1 (step 20).
+        TriggerCase{"boxTriggers", Shape::Box, Role::Kinematic, Shape::Box, Role::Kinematic, true, true, kCube1, kCube1,
+                    -2.9f, 10, 20},
+        TriggerCase{"boxAndSphereTriggers", Shape::Box, Role::Kinematic, Shape::Sphere, Role::Kinematic, true, true,
+                    kCube1, {0.5f, 0, 0}, -2.9f, 10, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quench
