@@ -33,51 +33,51 @@ TEST(GameObjectTest, PathJoinsTheNamesFromTheRootDown) {
   }
 }
 
-struct Base : Behaviour {};
-struct Derived : Base {};
-struct Other : Behaviour {};
+struct CastBase : Behaviour {};
+struct CastDerived : CastBase {};
+struct CastOther : Behaviour {};
 // Not a component: found only through the component that carries it.
-struct Marker {
-  virtual ~Marker() = default;
+struct CastMarker {
+  virtual ~CastMarker() = default;
 };
-struct Marked : Other, Marker {};
+struct CastMarked : CastOther, CastMarker {};
 
 // A search by type finds what a dynamic_cast would, in the objects' own order, whichever types
 // were asked about before (the answer for a pair of types is kept after the first component).
 TEST(GameObjectTest, ComponentSearchFindsEachTypeAndItsDerivedTypesInOrder) {
   testing::Harness h;
   GameObject& a = h.object("a");
-  Derived& derived = a.addComponent<Derived>();
-  Other& other = a.addComponent<Other>();
+  CastDerived& derived = a.addComponent<CastDerived>();
+  CastOther& other = a.addComponent<CastOther>();
   GameObject& b = h.object("b");
-  Other& otherB = b.addComponent<Other>();
-  Base& base = b.addComponent<Base>();
-  Marked& marked = b.addComponent<Marked>();
+  CastOther& otherB = b.addComponent<CastOther>();
+  CastBase& base = b.addComponent<CastBase>();
+  CastMarked& marked = b.addComponent<CastMarked>();
   GameObject& empty = h.object("empty");
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first time" : "with the answers kept");
-    EXPECT_EQ(a.getComponent<Base>(), &derived);
-    EXPECT_EQ(a.getComponent<Derived>(), &derived);
-    EXPECT_EQ(a.getComponent<Other>(), &other);
+    EXPECT_EQ(a.getComponent<CastBase>(), &derived);
+    EXPECT_EQ(a.getComponent<CastDerived>(), &derived);
+    EXPECT_EQ(a.getComponent<CastOther>(), &other);
     EXPECT_EQ(a.getComponent<Behaviour>(), &derived);
-    EXPECT_EQ(a.getComponent<Marked>(), nullptr);
-    EXPECT_EQ(a.getComponent<Marker>(), nullptr);
-    EXPECT_EQ(b.getComponent<Base>(), &base);
-    EXPECT_EQ(b.getComponent<Derived>(), nullptr);
-    EXPECT_EQ(b.getComponent<Other>(), &otherB);
-    EXPECT_EQ(b.getComponent<Marker>(), static_cast<Marker*>(&marked));
-    EXPECT_EQ(b.getComponents<Other>(), (std::vector<Other*>{&otherB, &marked}));
-    EXPECT_EQ(b.getComponents<Base>(), (std::vector<Base*>{&base}));
+    EXPECT_EQ(a.getComponent<CastMarked>(), nullptr);
+    EXPECT_EQ(a.getComponent<CastMarker>(), nullptr);
+    EXPECT_EQ(b.getComponent<CastBase>(), &base);
+    EXPECT_EQ(b.getComponent<CastDerived>(), nullptr);
+    EXPECT_EQ(b.getComponent<CastOther>(), &otherB);
+    EXPECT_EQ(b.getComponent<CastMarker>(), static_cast<CastMarker*>(&marked));
+    EXPECT_EQ(b.getComponents<CastOther>(), (std::vector<CastOther*>{&otherB, &marked}));
+    EXPECT_EQ(b.getComponents<CastBase>(), (std::vector<CastBase*>{&base}));
     EXPECT_EQ(a.getComponent<Transform>(), &a.transform());
     EXPECT_EQ(empty.getComponent<Behaviour>(), nullptr);
   }
 
   // Once one is gone, the next of the type is found.
-  Derived& later = b.addComponent<Derived>();
+  CastDerived& later = b.addComponent<CastDerived>();
   h.world().destroy(base);
   h.frames(1);
-  EXPECT_EQ(b.getComponent<Base>(), &later);
+  EXPECT_EQ(b.getComponent<CastBase>(), &later);
 }
 
 }  // namespace

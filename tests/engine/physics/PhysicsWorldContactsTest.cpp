@@ -353,17 +353,17 @@ class TriggerTrace : public Behaviour {
   }
 };
 
-enum class Shape { Box, Sphere, Capsule };
+enum class TriggerShape { Box, Sphere, Capsule };
 // How a side takes part: a collider without a body, on a kinematic body moved by hand each step,
 // on a dynamic body that flies at the mover's speed, or a character capsule moved by move().
-enum class Role { Static, Kinematic, Dynamic, Character };
+enum class TriggerRole { Static, Kinematic, Dynamic, Character };
 
 struct TriggerCase {
   const char* name;
-  Shape triggerShape;
-  Role triggerRole;
-  Shape otherShape;
-  Role otherRole;
+  TriggerShape triggerShape;
+  TriggerRole triggerRole;
+  TriggerShape otherShape;
+  TriggerRole otherRole;
   bool otherIsTrigger;
   bool triggerMoves;  ///< else the other side moves
   Vector3 triggerSize, otherSize;  ///< box size, or (radius, height) for spheres and capsules
@@ -376,10 +376,10 @@ class TriggerFrames : public ContactTest {
   static constexpr int kSteps = 30;
   static constexpr float kStride = 0.2f;  ///< (m) per step
 
-  Collider& make(const char* name, Shape shape, Role role, Vector3 size, Vector3 at, bool trigger) {
+  Collider& make(const char* name, TriggerShape shape, TriggerRole role, Vector3 size, Vector3 at, bool trigger) {
     GameObject& go = h.object(name);
     go.transform().setPosition(at);
-    if (role == Role::Character) {
+    if (role == TriggerRole::Character) {
       auto& cc = go.addComponent<CharacterController>();
       cc.radius = size.x;
       cc.height = size.y;
@@ -387,19 +387,19 @@ class TriggerFrames : public ContactTest {
     }
     Collider* c = nullptr;
     switch (shape) {
-      case Shape::Box: {
+      case TriggerShape::Box: {
         auto& b = go.addComponent<BoxCollider>();
         b.size = size;
         c = &b;
         break;
       }
-      case Shape::Sphere: {
+      case TriggerShape::Sphere: {
         auto& sp = go.addComponent<SphereCollider>();
         sp.radius = size.x;
         c = &sp;
         break;
       }
-      case Shape::Capsule: {
+      case TriggerShape::Capsule: {
         auto& cap = go.addComponent<CapsuleCollider>();
         cap.radius = size.x;
         cap.height = size.y;
@@ -408,10 +408,10 @@ class TriggerFrames : public ContactTest {
       }
     }
     c->isTrigger = trigger;
-    if (role == Role::Kinematic || role == Role::Dynamic) {
+    if (role == TriggerRole::Kinematic || role == TriggerRole::Dynamic) {
       Rigidbody& rb = go.addComponent<Rigidbody>();
       rb.useGravity = false;
-      rb.isKinematic = role == Role::Kinematic;
+      rb.isKinematic = role == TriggerRole::Kinematic;
     }
     return *c;
   }
@@ -445,14 +445,14 @@ TEST_P(TriggerFrameTest, EnterStayAndExitComeInTheStepsTheShapesMeetAndPart) {
   Collider& trigger = make("trigger", k.triggerShape, k.triggerRole, k.triggerSize, k.triggerMoves ? from : Vector3{}, true);
   Collider& other = make("other", k.otherShape, k.otherRole, k.otherSize, k.triggerMoves ? Vector3{} : from, k.otherIsTrigger);
   Collider& mover = k.triggerMoves ? trigger : other;
-  const Role moverRole = k.triggerMoves ? k.triggerRole : k.otherRole;
-  if (moverRole == Role::Dynamic) mover.attachedRigidbody()->setVelocity({0, 0, kStride / Time::kFixedDelta});
+  const TriggerRole moverRole = k.triggerMoves ? k.triggerRole : k.otherRole;
+  if (moverRole == TriggerRole::Dynamic) mover.attachedRigidbody()->setVelocity({0, 0, kStride / Time::kFixedDelta});
   trace(trigger.gameObject());
   trace(other.gameObject());
   for (step = 0; step < kSteps; ++step) {
     // Moved by hand before the step, so the step sees it there; a flying body is there too.
-    if (moverRole == Role::Kinematic) mover.transform().setPosition(from + Vector3{0, 0, kStride * static_cast<float>(step)});
-    if (moverRole == Role::Character && step > 0) static_cast<CharacterController&>(mover).move({0, 0, kStride});
+    if (moverRole == TriggerRole::Kinematic) mover.transform().setPosition(from + Vector3{0, 0, kStride * static_cast<float>(step)});
+    if (moverRole == TriggerRole::Character && step > 0) static_cast<CharacterController&>(mover).move({0, 0, kStride});
     steps(1);
   }
   using Heard = std::map<std::string, std::string>;
@@ -489,19 +489,19 @@ TEST_F(TriggerFrames, TriggerMeetsEachChildOfABodyInTurn) {
 // top), touches it from the first step while it slides, and leaves it in the step it is lifted
 // clear; it never hears its own body's solid shape inside it.
 TEST_F(TriggerFrames, TriggerStandingOnTheFloorTouchesItUntilLifted) {
-  for (Shape shape : {Shape::Box, Shape::Sphere, Shape::Capsule}) {
+  for (TriggerShape shape : {TriggerShape::Box, TriggerShape::Sphere, TriggerShape::Capsule}) {
     SCOPED_TRACE(static_cast<int>(shape));
     heard.clear();
     BoxCollider& ground = floor();
     GameObject& robot = h.object("robot");
     robot.addComponent<Rigidbody>().isKinematic = true;
     Collider* t = nullptr;
-    if (shape == Shape::Box) {
+    if (shape == TriggerShape::Box) {
       auto& b = robot.addComponent<BoxCollider>();
       b.size = {1.5f, 2.6f, 1.2f};
       b.center = {0, 1.3f, 0};
       t = &b;
-    } else if (shape == Shape::Sphere) {
+    } else if (shape == TriggerShape::Sphere) {
       auto& sp = robot.addComponent<SphereCollider>();
       sp.center = {0, 0.5f, 0};
       t = &sp;
@@ -526,37 +526,37 @@ TEST_F(TriggerFrames, TriggerStandingOnTheFloorTouchesItUntilLifted) {
   }
 }
 
-constexpr Vector3 kCube1{1, 1, 1};
+constexpr Vector3 kTriggerCube{1, 1, 1};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TriggerFrameTest,
     ::testing::Values(
         // Overlapping while |z| < 1.5: in at z = -1.4 (step 8), out at z = 1.6 (step 23).
-        TriggerCase{"staticBoxTriggerAndFlyingSphere", Shape::Box, Role::Static, Shape::Sphere, Role::Dynamic, false,
+        TriggerCase{"staticBoxTriggerAndFlyingSphere", TriggerShape::Box, TriggerRole::Static, TriggerShape::Sphere, TriggerRole::Dynamic, false,
                     false, {2, 2, 2}, {0.5f, 0, 0}, -3.0f, 8, 23},
         // |z| < 1.4: in at -1.3 (step 8), out at 1.5 (step 22).
-        TriggerCase{"staticSphereTriggerAndKinematicBox", Shape::Sphere, Role::Static, Shape::Box, Role::Kinematic,
+        TriggerCase{"staticSphereTriggerAndKinematicBox", TriggerShape::Sphere, TriggerRole::Static, TriggerShape::Box, TriggerRole::Kinematic,
                     false, false, {1, 0, 0}, {0.8f, 0.8f, 0.8f}, -2.9f, 8, 22},
         // |z| < 0.8: in at -0.7 (step 11), out at 0.9 (step 19), for every pair below.
-        TriggerCase{"staticCapsuleTriggerAndFlyingBox", Shape::Capsule, Role::Static, Shape::Box, Role::Dynamic, false,
+        TriggerCase{"staticCapsuleTriggerAndFlyingBox", TriggerShape::Capsule, TriggerRole::Static, TriggerShape::Box, TriggerRole::Dynamic, false,
                     false, {0.5f, 2, 0}, {0.6f, 0.6f, 0.6f}, -2.9f, 11, 19},
-        TriggerCase{"kinematicBoxTriggerThroughStaticWall", Shape::Box, Role::Kinematic, Shape::Box, Role::Static,
-                    false, true, kCube1, {4, 4, 0.6f}, -2.9f, 11, 19},
-        TriggerCase{"kinematicSphereTriggerPastKinematicBox", Shape::Sphere, Role::Kinematic, Shape::Box,
-                    Role::Kinematic, false, true, {0.5f, 0, 0}, {0.6f, 0.6f, 0.6f}, -2.9f, 11, 19},
-        TriggerCase{"kinematicCapsuleTriggerPastRestingSphere", Shape::Capsule, Role::Kinematic, Shape::Sphere,
-                    Role::Dynamic, false, true, {0.5f, 2, 0}, {0.3f, 0, 0}, -2.9f, 11, 19},
-        TriggerCase{"flyingBoxTriggerPastStaticSphere", Shape::Box, Role::Dynamic, Shape::Sphere, Role::Static, false,
-                    true, kCube1, {0.3f, 0, 0}, -2.9f, 11, 19},
+        TriggerCase{"kinematicBoxTriggerThroughStaticWall", TriggerShape::Box, TriggerRole::Kinematic, TriggerShape::Box, TriggerRole::Static,
+                    false, true, kTriggerCube, {4, 4, 0.6f}, -2.9f, 11, 19},
+        TriggerCase{"kinematicSphereTriggerPastKinematicBox", TriggerShape::Sphere, TriggerRole::Kinematic, TriggerShape::Box,
+                    TriggerRole::Kinematic, false, true, {0.5f, 0, 0}, {0.6f, 0.6f, 0.6f}, -2.9f, 11, 19},
+        TriggerCase{"kinematicCapsuleTriggerPastRestingSphere", TriggerShape::Capsule, TriggerRole::Kinematic, TriggerShape::Sphere,
+                    TriggerRole::Dynamic, false, true, {0.5f, 2, 0}, {0.3f, 0, 0}, -2.9f, 11, 19},
+        TriggerCase{"flyingBoxTriggerPastStaticSphere", TriggerShape::Box, TriggerRole::Dynamic, TriggerShape::Sphere, TriggerRole::Static, false,
+                    true, kTriggerCube, {0.3f, 0, 0}, -2.9f, 11, 19},
         // |z| < 1.5: in at -1.4 (step 8), out at 1.6 (step 23).
-        TriggerCase{"staticBoxTriggerAndWalkingCharacter", Shape::Box, Role::Static, Shape::Capsule, Role::Character,
+        TriggerCase{"staticBoxTriggerAndWalkingCharacter", TriggerShape::Box, TriggerRole::Static, TriggerShape::Capsule, TriggerRole::Character,
                     false, false, {2, 2, 2}, {0.5f, 2, 0}, -3.0f, 8, 23},
         // Two triggers, |z| < 1: in at -0.9 (step 10), out at 1.1 (step 20).
-        TriggerCase{"kinematicCapsuleTriggerMeetsBoxTrigger", Shape::Capsule, Role::Kinematic, Shape::Box,
-                    Role::Static, true, true, {0.5f, 2, 0}, kCube1, -2.9f, 10, 20},
+        TriggerCase{"kinematicCapsuleTriggerMeetsBoxTrigger", TriggerShape::Capsule, TriggerRole::Kinematic, TriggerShape::Box,
+                    TriggerRole::Static, true, true, {0.5f, 2, 0}, kTriggerCube, -2.9f, 10, 20},
         // A trigger without a body meets nothing without one.
-        TriggerCase{"staticTriggerAndStaticBox", Shape::Box, Role::Static, Shape::Box, Role::Static, false, false,
-                    kCube1, kCube1, 0, -1, -1}),
+        TriggerCase{"staticTriggerAndStaticBox", TriggerShape::Box, TriggerRole::Static, TriggerShape::Box, TriggerRole::Static, false, false,
+                    kTriggerCube, kTriggerCube, 0, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Triggers that pass right through each other part in the step they stand apart. (While contact
@@ -566,10 +566,10 @@ INSTANTIATE_TEST_SUITE_P(
     PassingThrough, TriggerFrameTest,
     ::testing::Values(
         // |z| < 1: in at -0.9 (step 10), out at 1.1 (step 20).
-        TriggerCase{"boxTriggers", Shape::Box, Role::Kinematic, Shape::Box, Role::Kinematic, true, true, kCube1, kCube1,
+        TriggerCase{"boxTriggers", TriggerShape::Box, TriggerRole::Kinematic, TriggerShape::Box, TriggerRole::Kinematic, true, true, kTriggerCube, kTriggerCube,
                     -2.9f, 10, 20},
-        TriggerCase{"boxAndSphereTriggers", Shape::Box, Role::Kinematic, Shape::Sphere, Role::Kinematic, true, true,
-                    kCube1, {0.5f, 0, 0}, -2.9f, 10, 20}),
+        TriggerCase{"boxAndSphereTriggers", TriggerShape::Box, TriggerRole::Kinematic, TriggerShape::Sphere, TriggerRole::Kinematic, true, true,
+                    kTriggerCube, {0.5f, 0, 0}, -2.9f, 10, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
