@@ -31,6 +31,13 @@ constexpr float kArriveTolerance = 0.02f;  ///< (m) past the stopping distance t
 constexpr float kTurnMinSpeed = 0.05f;     ///< (m/s) slower than this the agent keeps its heading
 // (m) half size of the box searched for the mesh under a target.
 constexpr float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
+// How far around itself an agent looks for other agents and for walls to steer clear of, in
+// agent radii (4.8 m for a robot). Detour's own sample uses twelve; six keep every agent within
+// a few strides in view, and the search over a quarter of the area was a large part of a
+// crowd's update.
+constexpr float kCollisionQueryRadii = 6;
+// How far ahead along its path an agent looks for a straighter way, in agent radii.
+constexpr float kPathOptimizationRadii = 30;
 
 const float* xyz(const Vector3& v) { return &v.x; }
 Vector3 vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -301,8 +308,8 @@ bool NavigationSystem::place(NavMeshAgent& a, Vector3 position) {
   params.height = a.height;
   params.maxAcceleration = a.acceleration;
   params.maxSpeed = a.speed;
-  params.collisionQueryRange = a.radius * 12;
-  params.pathOptimizationRange = a.radius * 30;
+  params.collisionQueryRange = a.radius * kCollisionQueryRadii;
+  params.pathOptimizationRange = a.radius * kPathOptimizationRadii;
   params.separationWeight = 2;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   if (a.avoidanceQuality > 0) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -378,8 +385,8 @@ void NavigationSystem::pushParameters(NavMeshAgent& a) {
   params.maxAcceleration = a.acceleration;
   params.radius = a.radius;
   params.height = a.height;
-  params.collisionQueryRange = a.radius * 12;
-  params.pathOptimizationRange = a.radius * 30;
+  params.collisionQueryRange = a.radius * kCollisionQueryRadii;
+  params.pathOptimizationRange = a.radius * kPathOptimizationRadii;
   params.updateFlags = static_cast<unsigned char>(a.avoidanceQuality > 0 ? (params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
                                                                          : (params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE));
   params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
