@@ -1,10 +1,23 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/GameObject.h"
 
 namespace quench {
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
+
+void Component::operator delete(Component* c, std::destroying_delete_t) {
+  const bool pooled = c->pooled_;
+  // The whole object's address: the one its memory was handed out at.
+  void* memory = dynamic_cast<void*>(c);
+  c->~Component();
+  if (pooled) {
+    ComponentPool::release(memory);
+  } else {
+    ::operator delete(memory);
+  }
+}
 
 }  // namespace quench

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -23,12 +25,19 @@ class Component : public Object {
   template <class T>
   T* getComponent() const;
 
+  // Every delete of a component comes here: one made by makeComponent goes back to its type's
+  // pool, any other to the general heap it came from.
+  static void operator delete(Component* c, std::destroying_delete_t);
+
  private:
   friend class GameObject;
   friend class World;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> makeComponent(Args&&... args);
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool destroying_ = false;
+  bool pooled_ = false;  ///< in a slot of its type's ComponentPool
 };
 
 }  // namespace quench

@@ -7,7 +7,7 @@
 namespace quench {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
-  auto t = std::unique_ptr<Transform>(new Transform());
+  auto t = makeComponent<Transform>();
   transform_ = t.get();
   t->owner_ = this;
   t->type_ = &typeOf<Transform>();

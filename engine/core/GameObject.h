@@ -43,7 +43,7 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = makeComponent<T>(std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c), typeOf<T>());
     return ref;

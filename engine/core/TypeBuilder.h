@@ -20,6 +20,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/Color.h"
@@ -204,11 +205,37 @@ const StructType& structTypeOf() {
 }
 
 template <class T>
+ComponentType& typeOf();
+
+// A new component of type T, in its type's pool when it has one (see ComponentPool.h). Objects
+// and the loader make every component through here.
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if constexpr (!ComponentPool::fits(sizeof(T), alignof(T))) {
+    // Component's delete gives heap memory back with the plain, unaligned operator delete.
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "an over-aligned component must fit a pool");
+    return std::make_unique<T>(std::forward<Args>(args)...);
+  } else {
+    void* slot = typeOf<T>().pool->allocate();
+    T* c;
+    try {
+      c = ::new (slot) T(std::forward<Args>(args)...);
+    } catch (...) {
+      ComponentPool::release(slot);
+      throw;
+    }
+    static_cast<Component*>(c)->pooled_ = true;
+    return std::unique_ptr<T>(c);
+  }
+}
+
+template <class T>
 std::unique_ptr<Component> createComponent() {
   if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
     return nullptr;
   } else {
-    return std::make_unique<T>();
+    return makeComponent<T>();
   }
 }
 
@@ -221,6 +248,9 @@ ComponentType& typeOf() {
     t.name = demangledName(typeid(T));
     t.cppType = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) t.create = &createComponent<T>;
+    // Never freed: components held in statics may be deleted at exit, after this description.
+    if constexpr (!std::is_abstract_v<T> && ComponentPool::fits(sizeof(T), alignof(T)))
+      t.pool = new ComponentPool(sizeof(T), alignof(T));
     t.callbacks = callbackMaskOf<T>();
     t.isBehaviour = std::is_base_of_v<Behaviour, T>;
     t.throwNull = [] { throw static_cast<T*>(nullptr); };

@@ -16,6 +16,7 @@
 namespace quench {
 
 class Component;
+class ComponentPool;
 class Object;
 class Asset;
 struct ComponentType;
@@ -114,6 +115,7 @@ struct ComponentType {
   std::type_index cppType = typeid(void);
   const ComponentType* base = nullptr;  ///< described base type whose fields come first
   std::unique_ptr<Component> (*create)() = nullptr;  ///< null for abstract types
+  ComponentPool* pool = nullptr;  ///< where makeComponent puts this type's objects; null: the heap
   uint32_t callbacks = 0;                            ///< CallbackMask bits, for behaviours
   bool isBehaviour = false;                          ///< derives from Behaviour (has an enabled flag)
   // Throws a null pointer of the described C++ type. A handler for a pointer to a base class

@@ -1,0 +1,110 @@
+#include "engine/core/ComponentPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace quench {
+namespace {
+
+uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t chunkOf(const void* p) { return address(p) & ~(ComponentPool::kChunkBytes - 1); }
+
+// Slots of every shape: aligned as asked, each one's bytes its own, and one chunk's slots side
+// by side at one stride, so a walk over them reads memory front to back.
+TEST(ComponentPoolTest, SlotsAreAlignedSeparateAndSideBySide) {
+  struct Case {
+    size_t size, align;
+  };
+  const Case cases[] = {{8, 8}, {40, 8}, {72, 8}, {24, 32}, {200, 16}, {ComponentPool::kMaxObjectBytes, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << ", align " << c.align);
+    ComponentPool pool(c.size, c.align);
+    ASSERT_GT(pool.slotsPerChunk(), 1u);
+    const size_t n = pool.slotsPerChunk() * 3 + 1;
+    std::vector<unsigned char*> slots;
+    for (size_t i = 0; i < n; ++i) {
+      auto* s = static_cast<unsigned char*>(pool.allocate());
+      EXPECT_EQ(address(s) % c.align, 0u);
+      std::memset(s, static_cast<int>(i & 0xff), c.size);
+      slots.push_back(s);
+    }
+    EXPECT_EQ(pool.liveCount(), n);
+    EXPECT_EQ(pool.chunkCount(), 4u);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t b = 0; b < c.size; ++b)
+        ASSERT_EQ(slots[i][b], i & 0xff) << "slot " << i << " was overwritten at byte " << b;
+    const uintptr_t stride = address(slots[1]) - address(slots[0]);
+    EXPECT_GE(stride, c.size);
+    EXPECT_LT(stride, c.size + c.align + 32);
+    for (size_t i = 1; i < n; ++i) {
+      if (chunkOf(slots[i]) != chunkOf(slots[i - 1])) continue;
+      EXPECT_EQ(address(slots[i]) - address(slots[i - 1]), stride) << "slot " << i;
+    }
+    for (unsigned char* s : slots) ComponentPool::release(s);
+    EXPECT_EQ(pool.liveCount(), 0u);
+  }
+}
+
+// After a large scene goes, its chunks go back to the heap (all but one spare, and what the
+// sanitizer build holds back to catch late uses); the pool serves again from what is left.
+TEST(ComponentPoolTest, ReleasedSlotsAreReusedAndEmptyChunksFreed) {
+  ComponentPool pool(64, 8);
+  const size_t n = pool.slotsPerChunk() * 200;
+  std::vector<void*> slots;
+  for (size_t i = 0; i < n; ++i) slots.push_back(pool.allocate());
+  ASSERT_EQ(pool.chunkCount(), 200u);
+  // Every other one first, so chunks are half empty before they are empty.
+  for (size_t i = 0; i < n; i += 2) ComponentPool::release(slots[i]);
+  EXPECT_EQ(pool.liveCount(), n / 2);
+  for (size_t i = 1; i < n; i += 2) ComponentPool::release(slots[i]);
+  EXPECT_EQ(pool.liveCount(), 0u);
+  const size_t heldBack = ComponentPool::quarantineBytes() / ComponentPool::kChunkBytes + 2;
+  EXPECT_LE(pool.chunkCount(), heldBack);
+
+  // Reused: the same number again needs no more chunks than the first time, besides those
+  // whose slots are still held back.
+  std::set<void*> again;
+  for (size_t i = 0; i < n; ++i) EXPECT_TRUE(again.insert(pool.allocate()).second);
+  EXPECT_LE(pool.chunkCount(), 200u + heldBack);
+  for (void* s : again) ComponentPool::release(s);
+}
+
+// A type whose last object comes and goes each frame keeps its one chunk.
+TEST(ComponentPoolTest, OneObjectComingAndGoingKeepsOneChunk) {
+  ComponentPool pool(48, 8);
+  for (int i = 0; i < 1000; ++i) ComponentPool::release(pool.allocate());
+  EXPECT_LE(pool.chunkCount(), ComponentPool::quarantineBytes() / ComponentPool::kChunkBytes + 2);
+  EXPECT_EQ(pool.liveCount(), 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under the sanitizer a slot is off limits once given back, and so is the band just past each
+// object, so reads after a free and writes over an end are caught as on the heap.
+TEST(ComponentPoolTest, FreeSlotsAndGuardsAreOffLimitsUnderTheSanitizer) {
+  ComponentPool pool(40, 8);
+  auto* a = static_cast<char*>(pool.allocate());
+  auto* b = static_cast<char*>(pool.allocate());
+  EXPECT_EQ(__asan_region_is_poisoned(a, 40), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(a + 40));
+  ComponentPool::release(a);
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(a + 39));
+  // Held back: the next slot handed out is not the one just freed.
+  void* c = pool.allocate();
+  EXPECT_NE(c, a);
+  ComponentPool::release(b);
+  ComponentPool::release(c);
+}
+#endif
+
+}  // namespace
+}  // namespace quench
