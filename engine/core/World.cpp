@@ -12,6 +12,8 @@ namespace quench {
 
 namespace {
 constexpr CallbackBit kListBits[] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate, kCbOnGUI};
+// How many entries ahead of the call the walk asks for a behaviour's memory.
+constexpr size_t kPrefetchAhead = 16;
 
 // Removes the one entry `item` from an index. Whole scenes are torn down front to back (unload)
 // or back to front (shutdown), so the item is nearly always near one end: searching from both
@@ -275,8 +277,9 @@ void World::addToLists(Behaviour& b) {
     TypeGroup& group = list.groups[it->second];
     b.listGroup_[l] = it->second;
     b.listSlot_[l] = static_cast<int32_t>(group.entries.size());
-    group.entries.push_back({&b, b.started_});
+    group.entries.push_back(reinterpret_cast<ListEntry>(&b) | (b.started_ ? 0 : kNotStarted));
     ++list.live;
+    ++list.joins;
   }
 }
 
@@ -284,7 +287,7 @@ void World::removeFromLists(Behaviour& b) {
   for (int l = 0; l < kListCount; ++l) {
     if (b.listSlot_[l] < 0) continue;
     TypeGroup& group = lists_[l].groups[b.listGroup_[l]];
-    group.entries[static_cast<size_t>(b.listSlot_[l])].behaviour = nullptr;
+    group.entries[static_cast<size_t>(b.listSlot_[l])] = kHole;
     ++group.holes;
     --lists_[l].live;
     b.listSlot_[l] = -1;
@@ -294,7 +297,7 @@ void World::removeFromLists(Behaviour& b) {
 void World::markStarted(Behaviour& b) {
   b.started_ = true;
   for (int l = 0; l < kListCount; ++l)
-    if (b.listSlot_[l] >= 0) lists_[l].groups[b.listGroup_[l]].entries[static_cast<size_t>(b.listSlot_[l])].started = true;
+    if (b.listSlot_[l] >= 0) lists_[l].groups[b.listGroup_[l]].entries[static_cast<size_t>(b.listSlot_[l])] &= ~kNotStarted;
 }
 
 void World::compactLists() {
@@ -302,9 +305,9 @@ void World::compactLists() {
     for (TypeGroup& group : lists_[l].groups) {
       if (group.holes == 0) continue;
       size_t out = 0;
-      for (const ListEntry& e : group.entries) {
-        if (!e.behaviour) continue;
-        e.behaviour->listSlot_[l] = static_cast<int32_t>(out);
+      for (const ListEntry e : group.entries) {
+        if (e == kHole) continue;
+        listed(e)->listSlot_[l] = static_cast<int32_t>(out);
         group.entries[out++] = e;
       }
       group.entries.resize(out);
@@ -329,11 +332,23 @@ void World::forEachListed(ListId id, Fn fn) {
   for (const TypeGroup& group : list.groups) passSizes_.push_back(group.entries.size());
   for (size_t g = 0; g < passSizes_.size(); ++g) {
     const size_t n = passSizes_[g];
-    for (size_t i = 0; i < n; ++i) {
-      // Read through the list each time: a callback may add entries and move the storage.
-      const ListEntry e = list.groups[g].entries[i];
-      if (e.behaviour && e.started) fn(*e.behaviour);
+    const ListEntry* entries = list.groups[g].entries.data();
+    const uint64_t joins = list.joins;
+    const auto visit = [&](size_t i) {
+      const ListEntry e = entries[i];
+      if (e & kNotStarted) return;  // not started yet, or a hole
+      fn(*reinterpret_cast<Behaviour*>(e));
+      // A callback that listed a behaviour may have moved the entries: find them again.
+      if (list.joins != joins) [[unlikely]] entries = list.groups[g].entries.data();
+    };
+    // Large scenes outgrow the caches: the walk asks for each object a few calls ahead, so its
+    // memory is on its way while the calls before it run.
+    size_t i = 0;
+    for (; i + kPrefetchAhead < n; ++i) {
+      __builtin_prefetch(reinterpret_cast<const void*>(entries[i + kPrefetchAhead]));
+      visit(i);
     }
+    for (; i < n; ++i) visit(i);
   }
 }
 

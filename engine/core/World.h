@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,10 +158,13 @@ class World {
   // The behaviours one callback visits, grouped by concrete type (groups in the order their
   // type first joined), so a pass calls one override many times in a row and reads only this
   // list and the objects it calls. Leavers leave a hole, closed at the end of the frame.
-  struct ListEntry {
-    Behaviour* behaviour;  ///< null for a hole
-    bool started;          ///< a copy of the behaviour's own flag, so the walk skips without a look
-  };
+  // An entry is one word: the behaviour's address, with kNotStarted set until its start has
+  // run (a copy of its own flag, so the walk skips without a look). A hole is kNotStarted
+  // alone, so one test tells the walk whether to call.
+  using ListEntry = uintptr_t;
+  static constexpr ListEntry kNotStarted = 1;
+  static constexpr ListEntry kHole = kNotStarted;
+  static Behaviour* listed(ListEntry e) { return reinterpret_cast<Behaviour*>(e & ~kNotStarted); }
   struct TypeGroup {
     const ComponentType* type;
     std::vector<ListEntry> entries;
@@ -170,6 +174,7 @@ class World {
     std::vector<TypeGroup> groups;
     std::unordered_map<const ComponentType*, uint32_t> groupOf;
     size_t live = 0;
+    uint64_t joins = 0;  ///< bumped whenever an entry is added, which may move a group's entries
   };
 
   GameObject& makeObject(std::string name, Transform* parent);

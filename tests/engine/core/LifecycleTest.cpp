@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "tests/support/Harness.h"
@@ -155,6 +157,36 @@ TEST_F(LifecycleTest, BehavioursOfOneTypeLeavingAndJoiningKeepEveryOtherVisitedO
     EXPECT_EQ(all[static_cast<size_t>(i)]->updates, expected[i]) << "u" << i;
   }
   EXPECT_EQ(h.world().behaviourCount(kCbUpdate), 5u);
+}
+
+TEST_F(LifecycleTest, JoinersThatOutgrowTheirGroupMidPassLeaveTheRestOfThePassAsItWas) {
+  // Enough of one type joining during its own pass to make the group's storage move: the pass
+  // goes on over the moved entries, so one left out after the move is skipped, the rest are
+  // each visited once, and the joiners wait for the next frame.
+  struct Breeder : Behaviour {
+    int updates = 0;
+    int spawn = 0;
+    Behaviour* disable = nullptr;
+    void update() override {
+      ++updates;
+      for (; spawn > 0; --spawn) gameObject().addComponent<Breeder>();
+      if (disable) std::exchange(disable, nullptr)->setEnabled(false);
+    }
+  };
+  std::vector<Breeder*> first;
+  for (int i = 0; i < 5; ++i) first.push_back(&h.object("b" + std::to_string(i)).addComponent<Breeder>());
+  first[0]->spawn = 200;
+  first[1]->disable = first[3];
+  h.frames(1);
+  const int expected[] = {1, 1, 1, 0, 1};
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->updates, expected[i]) << "b" << i;
+  auto joiners = first[0]->gameObject().getComponents<Breeder>();
+  ASSERT_EQ(joiners.size(), 201u);
+  for (size_t i = 1; i < joiners.size(); ++i) ASSERT_EQ(joiners[i]->updates, 0) << "joiner " << i;
+  h.frames(1);
+  for (size_t i = 1; i < joiners.size(); ++i) ASSERT_EQ(joiners[i]->updates, 1) << "joiner " << i;
+  EXPECT_EQ(first[3]->updates, 0);
+  EXPECT_EQ(h.world().behaviourCount(kCbUpdate), 204u);
 }
 
 TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameWithDisableThenDestroy) {
