@@ -29,7 +29,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
 Input::Input() {
-  for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) axes_[axis] = 0;
+  for (const char* axis : {"Horizontal", "Vertical"}) axes_[axis] = 0;
 }
 
 void Input::feed(State& s, bool down) {
@@ -57,13 +57,21 @@ void Input::sample(State& s) {
 }
 
 void Input::beginFrame() {
-  for (State& s : keys_) sample(s);
+  // Sampling a key at rest (nothing pending, held or changing) leaves it at rest, so while
+  // every key is, the frame skips them all.
+  if (keysStirring_) {
+    keysStirring_ = false;
+    for (State& s : keys_) {
+      sample(s);
+      keysStirring_ |= s.pending || s.held || s.pressed || s.released || s.tapPending;
+    }
+  }
   for (auto& [name, s] : buttons_) sample(s);
   for (State& s : mouseButtons_) sample(s);
   for (auto& [name, value] : pendingAxes_) axes_[name] = value;
   pendingAxes_.clear();
-  axes_["Mouse X"] = pendingMotionX_;
-  axes_["Mouse Y"] = pendingMotionY_;
+  mouseMotionX_ = pendingMotionX_;
+  mouseMotionY_ = pendingMotionY_;
   pendingMotionX_ = pendingMotionY_ = 0;
   mousePosition_ = pendingMouse_;
 
@@ -137,6 +145,8 @@ bool Input::getButtonUp(std::string_view name) const {
 
 float Input::getAxis(std::string_view name) const {
   if (blocked_) return 0.0f;
+  if (name == "Mouse X") return mouseMotionX_;
+  if (name == "Mouse Y") return mouseMotionY_;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
@@ -146,7 +156,9 @@ bool Input::getMouseButtonDown(int b) const { return !blocked_ && b >= 0 && b < 
 bool Input::getMouseButtonUp(int b) const { return !blocked_ && b >= 0 && b < 3 && mouseButtons_[b].released; }
 
 void Input::setKey(Key k, bool down) {
-  if (k != Key::None && k != Key::Count) feed(keys_[idx(k)], down);
+  if (k == Key::None || k == Key::Count) return;
+  feed(keys_[idx(k)], down);
+  keysStirring_ = true;
 }
 void Input::setButton(std::string_view name, bool down) {
   auto it = buttons_.find(name);

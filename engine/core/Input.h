@@ -113,11 +113,13 @@ class Input {
   bool anythingActive() const;
 
   std::array<State, static_cast<size_t>(Key::Count)> keys_{};
+  bool keysStirring_ = false;  ///< some key may not be at rest: fed since, or not yet at rest when last sampled
   std::map<std::string, State, std::less<>> buttons_;
   std::array<State, 3> mouseButtons_{};
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, float, std::less<>> pendingAxes_;
   float pendingMotionX_ = 0, pendingMotionY_ = 0;
+  float mouseMotionX_ = 0, mouseMotionY_ = 0;  ///< the "Mouse X"/"Mouse Y" axes this frame
   Vector2 mousePosition_, pendingMouse_;
   std::vector<Pointer> pointers_;
   struct PendingPointer {
