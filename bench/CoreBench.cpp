@@ -2,6 +2,7 @@
 // Pairs are named <Group>_Baseline / <Group>_Engine; tools/run_benchmarks.sh prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,13 +43,27 @@ void fillWorld(World& world, int64_t n) {
 }
 
 // A plain loop of virtual calls over the very behaviours the engine's frame visits, in the order
-// they were made, so the ratio measures the frame's walk and not where the objects sit.
+// it visits them (each type's in the order they were made, types in the order they first
+// came), so the ratio measures the frame's walk and not where the objects sit or which order
+// reads memory more kindly.
 void FrameUpdates_Baseline(benchmark::State& state) {
   Log::setStderrEnabled(false);
   World world;
   fillWorld(world, state.range(0));
+  std::vector<const ComponentType*> types;
+  std::vector<std::vector<Behaviour*>> byType;
+  for (GameObject* r : world.roots()) {
+    auto* b = static_cast<Behaviour*>(r->components()[1].get());
+    auto at = std::find(types.begin(), types.end(), &b->type());
+    if (at == types.end()) {
+      types.push_back(&b->type());
+      byType.emplace_back();
+      at = types.end() - 1;
+    }
+    byType[static_cast<size_t>(at - types.begin())].push_back(b);
+  }
   std::vector<Behaviour*> objects;
-  for (GameObject* r : world.roots()) objects.push_back(static_cast<Behaviour*>(r->components()[1].get()));
+  for (const auto& group : byType) objects.insert(objects.end(), group.begin(), group.end());
   for (auto _ : state) {
     for (Behaviour* o : objects) o->update();
     benchmark::DoNotOptimize(sink);
