@@ -87,8 +87,6 @@ ComponentPool::Chunk* ComponentPool::newChunk() {
   return c;
 }
 
-size_t ComponentPool::quarantineBytes() { return kQuarantineBytes; }
-
 void* ComponentPool::allocate() {
   Chunk* c = open_ ? open_ : newChunk();
   char* slot;

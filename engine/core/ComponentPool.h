@@ -39,13 +39,11 @@ class ComponentPool {
   // Gives back a slot that allocate() of any pool handed out.
   static void release(void* slot);
 
-  // Bytes of freed slots each pool holds back before reuse: zero but in sanitizer builds.
-  static size_t quarantineBytes();
-
   size_t objectSize() const { return size_; }
   size_t slotsPerChunk() const { return perChunk_; }
   size_t liveCount() const { return live_; }     ///< slots handed out and not yet released
   size_t chunkCount() const { return chunks_; }  ///< chunks held, used or kept spare
+  size_t heldBackCount() const { return quarantine_.size(); }  ///< freed slots not yet reusable
 
  private:
   struct Chunk;

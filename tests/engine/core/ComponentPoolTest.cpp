@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -53,35 +54,44 @@ TEST(ComponentPoolTest, SlotsAreAlignedSeparateAndSideBySide) {
   }
 }
 
-// After a large scene goes, its chunks go back to the heap (all but one spare, and what the
-// sanitizer build holds back to catch late uses); the pool serves again from what is left.
-TEST(ComponentPoolTest, ReleasedSlotsAreReusedAndEmptyChunksFreed) {
+// Freed slots are used again before any new chunk is taken, and after a large scene goes its
+// chunks go back to the heap: all but one spare, and those the sanitizer build still holds
+// freed slots in.
+TEST(ComponentPoolTest, FreedSlotsAreReusedAndEmptyChunksGoBack) {
   ComponentPool pool(64, 8);
-  const size_t n = pool.slotsPerChunk() * 200;
+  const size_t perChunk = pool.slotsPerChunk();
+  const size_t n = perChunk * 200;
+  // Chunks pinned by slots held back, at most: they are freed last, so they lie together.
+  const auto pinned = [&] { return (pool.heldBackCount() + perChunk - 1) / perChunk + 1; };
   std::vector<void*> slots;
   for (size_t i = 0; i < n; ++i) slots.push_back(pool.allocate());
   ASSERT_EQ(pool.chunkCount(), 200u);
-  // Every other one first, so chunks are half empty before they are empty.
-  for (size_t i = 0; i < n; i += 2) ComponentPool::release(slots[i]);
-  EXPECT_EQ(pool.liveCount(), n / 2);
-  for (size_t i = 1; i < n; i += 2) ComponentPool::release(slots[i]);
-  EXPECT_EQ(pool.liveCount(), 0u);
-  const size_t heldBack = ComponentPool::quarantineBytes() / ComponentPool::kChunkBytes + 2;
-  EXPECT_LE(pool.chunkCount(), heldBack);
 
-  // Reused: the same number again needs no more chunks than the first time, besides those
-  // whose slots are still held back.
-  std::set<void*> again;
-  for (size_t i = 0; i < n; ++i) EXPECT_TRUE(again.insert(pool.allocate()).second);
-  EXPECT_LE(pool.chunkCount(), 200u + heldBack);
-  for (void* s : again) ComponentPool::release(s);
+  // Every other one out and back in: the holes are filled before any chunk is added (beyond
+  // what the slots the sanitizer build holds back make up for).
+  for (size_t i = 1; i < n; i += 2) ComponentPool::release(slots[i]);
+  EXPECT_EQ(pool.liveCount(), n / 2);
+  EXPECT_EQ(pool.chunkCount(), 200u) << "no chunk is empty yet";
+  std::set<void*> live;
+  for (size_t i = 0; i < n; i += 2) live.insert(slots[i]);
+  for (size_t i = 1; i < n; i += 2) {
+    slots[i] = pool.allocate();
+    ASSERT_TRUE(live.insert(slots[i]).second) << "slot " << i << " is already in use";
+  }
+  EXPECT_LE(pool.chunkCount(), 200u + pinned());
+
+  // In address order, chunk by chunk, as a scene made in one go is freed.
+  std::sort(slots.begin(), slots.end());
+  for (void* s : slots) ComponentPool::release(s);
+  EXPECT_EQ(pool.liveCount(), 0u);
+  EXPECT_LE(pool.chunkCount(), 1u + pinned());
 }
 
 // A type whose last object comes and goes each frame keeps its one chunk.
 TEST(ComponentPoolTest, OneObjectComingAndGoingKeepsOneChunk) {
   ComponentPool pool(48, 8);
   for (int i = 0; i < 1000; ++i) ComponentPool::release(pool.allocate());
-  EXPECT_LE(pool.chunkCount(), ComponentPool::quarantineBytes() / ComponentPool::kChunkBytes + 2);
+  EXPECT_LE(pool.chunkCount(), 1 + (pool.heldBackCount() + pool.slotsPerChunk() - 1) / pool.slotsPerChunk() + 1);
   EXPECT_EQ(pool.liveCount(), 0u);
 }
 
