@@ -26,7 +26,7 @@ TEST(ComponentPoolTest, SlotsAreAlignedSeparateAndSideBySide) {
   };
   const Case cases[] = {{8, 8}, {40, 8}, {72, 8}, {24, 32}, {200, 16}, {ComponentPool::kMaxObjectBytes, 16}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "size " << c.size << ", align " << c.align);
+    SCOPED_TRACE(::testing::Message() << "size " << c.size << ", align " << c.align);
     ComponentPool pool(c.size, c.align);
     ASSERT_GT(pool.slotsPerChunk(), 1u);
     const size_t n = pool.slotsPerChunk() * 3 + 1;
