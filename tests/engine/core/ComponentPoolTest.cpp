@@ -15,8 +15,8 @@
 namespace quench {
 namespace {
 
-uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-uintptr_t chunkOf(const void* p) { return address(p) & ~(ComponentPool::kChunkBytes - 1); }
+uintptr_t slotAddress(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t chunkStart(const void* p) { return slotAddress(p) & ~(ComponentPool::kChunkBytes - 1); }
 
 // Slots of every shape: aligned as asked, each one's bytes its own, and one chunk's slots side
 // by side at one stride, so a walk over them reads memory front to back.
@@ -33,7 +33,7 @@ TEST(ComponentPoolTest, SlotsAreAlignedSeparateAndSideBySide) {
     std::vector<unsigned char*> slots;
     for (size_t i = 0; i < n; ++i) {
       auto* s = static_cast<unsigned char*>(pool.allocate());
-      EXPECT_EQ(address(s) % c.align, 0u);
+      EXPECT_EQ(slotAddress(s) % c.align, 0u);
       std::memset(s, static_cast<int>(i & 0xff), c.size);
       slots.push_back(s);
     }
@@ -42,12 +42,12 @@ TEST(ComponentPoolTest, SlotsAreAlignedSeparateAndSideBySide) {
     for (size_t i = 0; i < n; ++i)
       for (size_t b = 0; b < c.size; ++b)
         ASSERT_EQ(slots[i][b], i & 0xff) << "slot " << i << " was overwritten at byte " << b;
-    const uintptr_t stride = address(slots[1]) - address(slots[0]);
+    const uintptr_t stride = slotAddress(slots[1]) - slotAddress(slots[0]);
     EXPECT_GE(stride, c.size);
     EXPECT_LT(stride, c.size + c.align + 32);
     for (size_t i = 1; i < n; ++i) {
-      if (chunkOf(slots[i]) != chunkOf(slots[i - 1])) continue;
-      EXPECT_EQ(address(slots[i]) - address(slots[i - 1]), stride) << "slot " << i;
+      if (chunkStart(slots[i]) != chunkStart(slots[i - 1])) continue;
+      EXPECT_EQ(slotAddress(slots[i]) - slotAddress(slots[i - 1]), stride) << "slot " << i;
     }
     for (unsigned char* s : slots) ComponentPool::release(s);
     EXPECT_EQ(pool.liveCount(), 0u);
