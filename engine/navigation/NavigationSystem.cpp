@@ -39,6 +39,19 @@ constexpr float kCollisionQueryRadii = 6;
 // How far ahead along its path an agent looks for a straighter way, in agent radii.
 constexpr float kPathOptimizationRadii = 30;
 
+// What a crowd agent takes from its NavMeshAgent besides speed: size, acceleration, how far it
+// looks and how it avoids others. Shared by placing an agent and pushing its changes.
+void takeShape(const NavMeshAgent& a, dtCrowdAgentParams& params) {
+  params.radius = a.radius;
+  params.height = a.height;
+  params.maxAcceleration = a.acceleration;
+  params.collisionQueryRange = a.radius * kCollisionQueryRadii;
+  params.pathOptimizationRange = a.radius * kPathOptimizationRadii;
+  params.updateFlags = static_cast<unsigned char>(a.avoidanceQuality > 0 ? (params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
+                                                                         : (params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE));
+  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
+}
+
 const float* xyz(const Vector3& v) { return &v.x; }
 Vector3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -304,16 +317,10 @@ bool NavigationSystem::place(NavMeshAgent& a, Vector3 position) {
     return false;
   }
   dtCrowdAgentParams params{};
-  params.radius = a.radius;
-  params.height = a.height;
-  params.maxAcceleration = a.acceleration;
   params.maxSpeed = a.speed;
-  params.collisionQueryRange = a.radius * kCollisionQueryRadii;
-  params.pathOptimizationRange = a.radius * kPathOptimizationRadii;
   params.separationWeight = 2;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.avoidanceQuality > 0) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
+  takeShape(a, params);
   int index = crowd_->addAgent(nearest, &params);
   if (index < 0 && !growing_) {
     // Full: a crowd twice the size, with every registered agent (this one too) placed again.
@@ -382,14 +389,7 @@ void NavigationSystem::pushParameters(NavMeshAgent& a) {
     return;
   dtCrowdAgentParams params = crowd_->getAgent(a.crowdIndex_)->params;
   params.maxSpeed = maxSpeed;
-  params.maxAcceleration = a.acceleration;
-  params.radius = a.radius;
-  params.height = a.height;
-  params.collisionQueryRange = a.radius * kCollisionQueryRadii;
-  params.pathOptimizationRange = a.radius * kPathOptimizationRadii;
-  params.updateFlags = static_cast<unsigned char>(a.avoidanceQuality > 0 ? (params.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE)
-                                                                         : (params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE));
-  params.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 1, 4) - 1);
+  takeShape(a, params);
   crowd_->updateAgentParameters(a.crowdIndex_, &params);
   a.pushedSpeed_ = maxSpeed;
   a.pushedAccel_ = a.acceleration;

@@ -59,7 +59,8 @@ TEST_P(StrictJsonRefusal, SaysWhereAndWhy) {
   EXPECT_NE(problem.what.find(c.what), std::string::npos) << problem.what;
 }
 
-// Streams every array member it is offered, noting each element with its pointer.
+// Streams every array member it is offered (or those a subclass chooses), noting each element
+// with its pointer.
 class TakeEveryArray : public StrictJson::Stream {
  public:
   std::vector<std::string> seen;
@@ -95,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictJsonRefusal, ::testing::ValuesIn(kRefused)
 
 TEST(StrictJsonTest, AStreamTakesTheArraysItChoosesElementByElement) {
   // Streams the member "items" (and "items" inside its elements); keeps everything else.
-  class Items : public StrictJson::Stream {
+  class Items : public TakeEveryArray {
    public:
-    std::vector<std::string> seen;
     std::vector<std::string> offered;
     bool streams(const nlohmann::json& owner, std::string_view key, Owner where) override {
       offered.push_back(std::string(key) + (where == Owner::Document  ? " of the document"
@@ -106,15 +106,6 @@ TEST(StrictJsonTest, AStreamTakesTheArraysItChoosesElementByElement) {
                         " holding " + owner.dump());
       return key == "items";
     }
-    void elementBegins(const std::string& pointer) override { open_.push_back(pointer); }
-    void element(nlohmann::json&& value) override {
-      seen.push_back(open_.back() + " = " + value.dump());
-      open_.pop_back();
-    }
-    void arrayEnds() override { seen.push_back("end"); }
-
-   private:
-    std::vector<std::string> open_;
   } stream;
   StrictJson::Problem problem;
   const auto doc = StrictJson::parse(R"({"n": 1, "items": [{"a": [1], "items": [2, 3]}, 4], "z": {"k": []}})", {}, problem,
