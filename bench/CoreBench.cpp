@@ -186,12 +186,15 @@ void RoutineResume_Engine(benchmark::State& state) {
 }  // namespace
 }  // namespace quench
 
-BENCHMARK(quench::FrameUpdates_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(quench::FrameUpdates_Engine)->Arg(1000)->Arg(10000)->Arg(100000);
+// Repeated, interleaved at random with the other rows (run_benchmarks.sh), and reported as the
+// median: a ratio near 1 moves with where the code lands and with the machine's load, and
+// alternating the two sides takes both out of the comparison.
+BENCHMARK(quench::FrameUpdates_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Repetitions(5);
+BENCHMARK(quench::FrameUpdates_Engine)->Arg(1000)->Arg(10000)->Arg(100000)->Repetitions(5);
 BENCHMARK(quench::WaitingRoutines_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(quench::WaitingRoutines_Engine)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(quench::RoutineResume_Baseline)->Arg(1000)->Arg(10000);
-BENCHMARK(quench::RoutineResume_Engine)->Arg(1000)->Arg(10000);
+BENCHMARK(quench::RoutineResume_Baseline)->Arg(1000)->Arg(10000)->Repetitions(5);
+BENCHMARK(quench::RoutineResume_Engine)->Arg(1000)->Arg(10000)->Repetitions(5);
 BENCHMARK(quench::TagLookup_Baseline);
 BENCHMARK(quench::TagLookup_Engine);
 BENCHMARK_MAIN();

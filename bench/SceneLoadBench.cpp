@@ -164,13 +164,19 @@ void AsyncLoadFrame_Engine(benchmark::State& state) { loadingFrames(state, false
 void AsyncLoadPeriod_Baseline(benchmark::State& state) { idleFrames(state, true); }
 void AsyncLoadPeriod_Engine(benchmark::State& state) { loadingFrames(state, true); }
 
+// The growth from 10k to 20k objects compares two runs of the engine, not a run with its
+// baseline: each size is measured several times, interleaved at random with the other rows
+// (run_benchmarks.sh asks for that), and the report takes the median, so that a moment of load on
+// the machine lands on one sample and not on one size.
+constexpr int kSizeRepetitions = 5;
+
 }  // namespace
 }  // namespace quench
 
-BENCHMARK(quench::SceneLoad_Baseline)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(quench::SceneLoad_Engine)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(quench::SceneParse_Baseline)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(quench::SceneParse_Engine)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SceneLoad_Baseline)->Arg(10000)->Arg(20000)->Repetitions(quench::kSizeRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SceneLoad_Engine)->Arg(10000)->Arg(20000)->Repetitions(quench::kSizeRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SceneParse_Baseline)->Arg(10000)->Arg(20000)->Repetitions(quench::kSizeRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::SceneParse_Engine)->Arg(10000)->Arg(20000)->Repetitions(quench::kSizeRepetitions)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::AsyncLoadFrame_Baseline)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::AsyncLoadFrame_Engine)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::AsyncLoadPeriod_Baseline)->Arg(10000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 Benchmarks named <Group>_Baseline and <Group>_Engine with the same arguments form a pair;
 the engine figure is shown with its ratio to the baseline (and, when it reports a "budget"
 counter, its share of a 60 Hz frame). A group measured at several
-numeric sizes also shows how its time grows from one size to the next.
+numeric sizes also shows how its time grows from one size to the next. A benchmark run several
+times (repetitions) is shown by the median of its runs.
 """
 import json
 import re
@@ -25,10 +26,27 @@ def show(t):
     return f"{t / 1e-9:.3g} ns"
 
 
+def representative_runs(benchmarks):
+    """One run per benchmark: its median aggregate where it was repeated, else its only run."""
+    medians = {r["run_name"]: r for r in benchmarks
+               if r.get("run_type") == "aggregate" and r.get("aggregate_name") == "median"}
+    chosen, seen = [], set()
+    for r in benchmarks:
+        if r.get("run_type", "iteration") != "iteration":
+            continue
+        name = r.get("run_name", r["name"])
+        if name in seen:
+            continue
+        seen.add(name)
+        median = medians.get(name)
+        chosen.append(dict(median, name=name) if median else r)
+    return chosen
+
+
 def report(path):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
-    runs = [r for r in data.get("benchmarks", []) if r.get("run_type", "iteration") == "iteration"]
+    runs = representative_runs(data.get("benchmarks", []))
     program = path.rsplit("/", 1)[-1].removesuffix(".json")
     print(program)
     pairs = {}
@@ -40,7 +58,12 @@ def report(path):
             continue
         pairs.setdefault((m["group"], m["args"]), {})[m["role"]] = r
     growth = {}
-    for (group, args), roles in pairs.items():
+    # By group and size: repeated rows run interleaved, so the file's order is the draw's.
+    def order(key):
+        group, args = key
+        size = re.match(r"/(\d+)", args or "")
+        return group, int(size[1]) if size else -1, args
+    for (group, args), roles in sorted(pairs.items(), key=lambda item: order(item[0])):
         label = group + args
         engine, base = roles.get("Engine"), roles.get("Baseline")
         if engine and base:
@@ -51,8 +74,10 @@ def report(path):
         else:
             only = engine or base
             print(f"  {label:<40} {show(seconds(only)):>10}  (no baseline in this run)")
-        if engine and re.fullmatch(r"/\d+", args or ""):
-            growth.setdefault(group, []).append((int(args[1:]), seconds(engine)))
+        # One numeric size, perhaps followed by how it was run ("/repeats:5", "/manual_time").
+        size = re.fullmatch(r"/(\d+)(?:/[a-z_]+(?::[\d.]+)?)*", args or "")
+        if engine and size:
+            growth.setdefault(group, []).append((int(size[1]), seconds(engine)))
     for r in others:
         print(f"  {r['name']:<40} {show(seconds(r)):>10}  (not a Baseline/Engine pair)")
     for group, points in growth.items():

@@ -3,7 +3,9 @@
 #   tools/run_benchmarks.sh BENCH_DIR [google-benchmark flags...]
 # Benchmarks come in pairs <Group>_Baseline / <Group>_Engine (same arguments); for each pair
 # the engine figure is printed with its ratio to the baseline measured in the same run, and
-# for a group measured at several sizes, how its time grows with the size.
+# for a group measured at several sizes, how its time grows with the size. Rows measured several
+# times (Repetitions in the program) run interleaved at random with the others and are reported
+# by their median.
 set -euo pipefail
 dir=${1:?usage: tools/run_benchmarks.sh BENCH_DIR [benchmark flags...]}
 shift
@@ -18,7 +20,7 @@ for exe in "$dir"/*; do
   found=1
   name=$(basename "$exe")
   echo "running $name ..." >&2
-  if ! "$exe" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >"$out/$name.log" 2>&1; then
+  if ! "$exe" --benchmark_enable_random_interleaving=true --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >"$out/$name.log" 2>&1; then
     echo "run_benchmarks: $name failed; its output:" >&2
     cat "$out/$name.log" >&2
     status=1

@@ -6,14 +6,11 @@
 namespace quench {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using detail::ObjectSlot;
 
 // Main-thread only, like every engine object.
 struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is the null id
+  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is the null id
   std::vector<uint32_t> freeList;
   uint32_t live = 0;
 };
@@ -26,6 +23,8 @@ Registry& registry() {
 
 }  // namespace
 
+constinit detail::ObjectSlotView detail::objectSlotView;
+
 Object::Object() {
   Registry& r = registry();
   uint32_t index;
@@ -34,7 +33,8 @@ Object::Object() {
     r.freeList.pop_back();
   } else {
     index = static_cast<uint32_t>(r.slots.size());
-    r.slots.push_back(Slot{});
+    r.slots.push_back(ObjectSlot{});
+    detail::objectSlotView = {r.slots.data(), static_cast<uint32_t>(r.slots.size())};
   }
   r.slots[index].object = this;
   id_ = ObjectId{index, r.slots[index].generation};
@@ -46,21 +46,13 @@ Object::~Object() { retireId(); }
 void Object::retireId() {
   if (id_.isNull()) return;
   Registry& r = registry();
-  Slot& s = r.slots[id_.index];
+  ObjectSlot& s = r.slots[id_.index];
   assert(s.object == this);
   s.object = nullptr;
   ++s.generation;
   r.freeList.push_back(id_.index);
   --r.live;
   id_ = ObjectId{};
-}
-
-Object* Object::resolve(ObjectId id) {
-  if (id.isNull()) return nullptr;
-  Registry& r = registry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 uint32_t Object::liveCount() { return registry().live; }

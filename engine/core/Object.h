@@ -23,7 +23,8 @@ class Object {
 
   ObjectId id() const { return id_; }
 
-  // The live object behind `id`, or nullptr if it was destroyed (or is being destroyed).
+  // The live object behind `id`, or nullptr if it was destroyed (or is being destroyed). Inline:
+  // every Ref read comes through here, many times a frame per behaviour.
   static Object* resolve(ObjectId id);
   // Number of live objects, for the inspector and leak checks in tests.
   static uint32_t liveCount();
@@ -36,5 +37,26 @@ class Object {
  private:
   ObjectId id_;
 };
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// Where the registry's slots are now (they move when the registry grows). Main thread only.
+struct ObjectSlotView {
+  const ObjectSlot* slots = nullptr;
+  uint32_t count = 0;
+};
+extern constinit ObjectSlotView objectSlotView;
+}  // namespace detail
+
+inline Object* Object::resolve(ObjectId id) {
+  // The null id needs no test of its own: slot 0 never holds an object, and its generation (1)
+  // never equals the null id's (0).
+  if (id.index >= detail::objectSlotView.count) return nullptr;
+  const detail::ObjectSlot& s = detail::objectSlotView.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 
 }  // namespace quench
