@@ -3,6 +3,8 @@
 // by hand on the same navigation mesh with the same agents and the same patrol rule.
 // And an obstacle switched on and off inside a large level (a fire's wreck, a door): the
 // system's update after each switch against baking the level whole, which it used to do.
+// And that level baked whole (what a mission's start does): its tiles built one after the other
+// against side by side, as the game bakes.
 // Pairs are named <Group>_Baseline / <Group>_Engine; the ratio is printed after the run.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -18,6 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -192,6 +196,22 @@ void ObstacleSwitch_Engine(benchmark::State& state) {
   state.counters["wholeBakes"] = d.nav->bakeCount();  // 1: the first
 }
 
+void bakeDistrict(benchmark::State& state, int threads) {
+  District d;
+  const NavMeshGeometry geometry = NavigationSystem::collectGeometry(d.world);
+  const NavMeshBuildSettings settings;  // the district sets none
+  int tiles = 0;
+  for (auto _ : state) {
+    NavMeshBuilder::Result r = NavMeshBuilder::build(geometry, settings, threads);
+    tiles = r.tiles;
+    benchmark::DoNotOptimize(r.mesh.get());
+  }
+  state.counters["tiles"] = tiles;
+}
+
+void WholeBake_Baseline(benchmark::State& state) { bakeDistrict(state, 1); }
+void WholeBake_Engine(benchmark::State& state) { bakeDistrict(state, 0); }
+
 // Prints the usual table, then each engine figure over its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -225,6 +245,9 @@ BENCHMARK(quench::CrowdUpdate_Baseline)->Arg(100)->Unit(benchmark::kMicrosecond)
 BENCHMARK(quench::CrowdUpdate_Engine)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(quench::ObstacleSwitch_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::ObstacleSwitch_Engine)->Unit(benchmark::kMillisecond);
+// Wall time: the side-by-side bake's work is spread over threads the process's CPU time counts.
+BENCHMARK(quench::WholeBake_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(quench::WholeBake_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -5,7 +5,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -18,15 +23,25 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
 namespace {
 
-// Recast reports its failures through a context; ours sends them to the engine log.
+// Recast reports its failures through a context; ours sends them to the engine log, or, for a
+// tile baked on a worker, keeps them for the calling thread to log in tile order.
 class BakeContext : public rcContext {
  public:
-  BakeContext() : rcContext(false) {}
+  explicit BakeContext(std::vector<std::string>* kept = nullptr) : rcContext(false), kept_(kept) {}
+
+  void error(std::string message) {
+    message.insert(0, "Navigation bake: ");
+    if (kept_) kept_->push_back(std::move(message));
+    else Log::error(message);
+  }
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    if (category == RC_LOG_ERROR) Log::error("Navigation bake: " + std::string(msg, static_cast<size_t>(len)));
+    if (category == RC_LOG_ERROR) error(std::string(msg, static_cast<size_t>(len)));
   }
+
+ private:
+  std::vector<std::string>* kept_;
 };
 
 struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
@@ -118,8 +133,8 @@ bool buildTile(BakeContext& ctx, const Source& src, const rcConfig& base, const 
     return false;
   if (pmesh->npolys == 0) return true;
   if (pmesh->nverts >= 0xffff) {
-    Log::error("Navigation bake: tile " + std::to_string(tx) + "," + std::to_string(tz) +
-               " has too many vertices; use a smaller tileSize in the NavMeshBakeSettings.");
+    ctx.error("tile " + std::to_string(tx) + "," + std::to_string(tz) +
+              " has too many vertices; use a smaller tileSize in the NavMeshBakeSettings.");
     return false;
   }
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -250,32 +265,92 @@ void prepareBake(BakeContext& ctx, const NavMeshGeometry& geometry, const NavMes
   plan.tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
 }
 
-// Bakes tile (tx, tz) of the plan into `mesh`, in place of what stood there. -1 when Recast
-// or Detour failed (with `problem` set), else the tile's polygon count (0: nothing walkable).
-int bakeTileInto(BakeContext& ctx, const BakePlan& plan, int tx, int tz, dtNavMesh& mesh, std::string& problem) {
-  if (const dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
-  const float tileMin[3] = {plan.bmin.x + static_cast<float>(tx) * plan.tileWorld, plan.bmin.y,
-                            plan.bmin.z + static_cast<float>(tz) * plan.tileWorld};
-  const float tileMax[3] = {plan.bmin.x + static_cast<float>(tx + 1) * plan.tileWorld, plan.bmax.y,
-                            plan.bmin.z + static_cast<float>(tz + 1) * plan.tileWorld};
+// One tile of a bake: built on any thread, added to the mesh on the calling one.
+struct TileJob {
+  TileJob(int x, int z) : tx(x), tz(z) {}
+  int tx, tz;
   TileBuild tile;
-  if (!buildTile(ctx, plan.src, plan.cfg, tileMin, tileMax, tx, tz, tile)) {
-    dtFree(tile.data);
-    problem = "Recast failed on tile " + std::to_string(tx) + "," + std::to_string(tz) + " (see the error above)";
-    return -1;
+  bool built = false;
+  std::vector<std::string> errors;  ///< Recast's complaints, logged by the calling thread
+};
+
+void buildJob(const BakePlan& plan, TileJob& job) {
+  BakeContext ctx(&job.errors);
+  const float tileMin[3] = {plan.bmin.x + static_cast<float>(job.tx) * plan.tileWorld, plan.bmin.y,
+                            plan.bmin.z + static_cast<float>(job.tz) * plan.tileWorld};
+  const float tileMax[3] = {plan.bmin.x + static_cast<float>(job.tx + 1) * plan.tileWorld, plan.bmax.y,
+                            plan.bmin.z + static_cast<float>(job.tz + 1) * plan.tileWorld};
+  try {
+    job.built = buildTile(ctx, plan.src, plan.cfg, tileMin, tileMax, job.tx, job.tz, job.tile);
+  } catch (const std::exception& e) {  // out of memory on a worker must not end the game
+    ctx.error(std::string("tile ") + std::to_string(job.tx) + "," + std::to_string(job.tz) + ": " + e.what());
+    job.built = false;
   }
-  if (!tile.data) return 0;
-  if (dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(tile.data);
-    problem = "Detour refused tile " + std::to_string(tx) + "," + std::to_string(tz);
-    return -1;
+  if (!job.built) {
+    dtFree(job.tile.data);
+    job.tile = TileBuild{};
   }
-  return tile.polygons;
+}
+
+// Each tile's Recast work reads only the plan, so tiles build side by side, one worker per core
+// (the calling thread among them). What they give does not depend on the number of workers:
+// tiles are added to the mesh afterwards in the order of `jobs`, as a bake on one thread would.
+void buildJobs(const BakePlan& plan, std::vector<TileJob>& jobs, int threads) {
+  constexpr int kMaxWorkers = 8;
+  if (threads <= 0) threads = static_cast<int>(std::min(std::thread::hardware_concurrency(), unsigned{kMaxWorkers}));
+  threads = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(1, jobs.size())));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs.size();) buildJob(plan, jobs[i]);
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<size_t>(threads - 1));
+  try {
+    for (int i = 1; i < threads; ++i) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and this one share the tiles.
+  }
+  work();
+  for (std::thread& w : workers) w.join();
+}
+
+// Puts the built tiles into `mesh` in their order, each in place of what stood there. -1 when
+// Recast or Detour failed on one (with `problem` set and the errors logged), else the number of
+// tiles that came out holding polygons and their polygon count.
+int addJobs(std::vector<TileJob>& jobs, dtNavMesh& mesh, int& polygons, std::string& problem) {
+  int tiles = 0;
+  for (TileJob& job : jobs) {
+    for (const std::string& e : job.errors) Log::error(e);
+    if (const dtTileRef old = mesh.getTileRefAt(job.tx, job.tz, 0)) mesh.removeTile(old, nullptr, nullptr);
+    const std::string where = std::to_string(job.tx) + "," + std::to_string(job.tz);
+    if (!job.built) {
+      problem = "Recast failed on tile " + where + " (see the error above)";
+      return -1;
+    }
+    if (!job.tile.data) continue;
+    if (dtStatusFailed(mesh.addTile(job.tile.data, job.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      problem = "Detour refused tile " + where;
+      return -1;
+    }
+    job.tile.data = nullptr;  // the mesh owns it now
+    ++tiles;
+    polygons += job.tile.polygons;
+  }
+  return tiles;
+}
+
+// Frees what a failed or partly added bake still holds.
+void dropJobs(std::vector<TileJob>& jobs) {
+  for (TileJob& job : jobs) {
+    dtFree(job.tile.data);
+    job.tile.data = nullptr;
+  }
 }
 
 }  // namespace
 
-NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
+NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
+                                             int threads) {
   Result result;
   BakeContext ctx;
   BakePlan plan;
@@ -298,14 +373,17 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
     return result;
   }
 
+  std::vector<TileJob> jobs;
+  jobs.reserve(static_cast<size_t>(plan.tilesX * plan.tilesZ));
   for (int tz = 0; tz < plan.tilesZ; ++tz)
-    for (int tx = 0; tx < plan.tilesX; ++tx) {
-      const int polygons = bakeTileInto(ctx, plan, tx, tz, *mesh, result.problem);
-      if (polygons < 0) return result;
-      if (polygons == 0) continue;
-      ++result.tiles;
-      result.polygons += polygons;
-    }
+    for (int tx = 0; tx < plan.tilesX; ++tx) jobs.emplace_back(tx, tz);
+  buildJobs(plan, jobs, threads);
+  result.tiles = addJobs(jobs, *mesh, result.polygons, result.problem);
+  dropJobs(jobs);
+  if (result.tiles < 0) {
+    result.tiles = result.polygons = 0;
+    return result;
+  }
   if (result.tiles == 0) {
     result.problem = "no surface is wide, flat and open enough for the agent";
     return result;
@@ -315,7 +393,8 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
 }
 
 NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeometry& geometry,
-                                               const NavMeshBuildSettings& s, Vector3 changedMin, Vector3 changedMax) {
+                                               const NavMeshBuildSettings& s, Vector3 changedMin, Vector3 changedMax,
+                                               int threads) {
   Update update;
   BakeContext ctx;
   BakePlan plan;
@@ -339,11 +418,16 @@ NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeo
   auto last = [&](float v, float origin, int count) {
     return std::min(count - 1, static_cast<int>(std::floor((v + border - origin) / plan.tileWorld)));
   };
+  std::vector<TileJob> jobs;
   for (int tz = first(changedMin.z, plan.bmin.z); tz <= last(changedMax.z, plan.bmin.z, plan.tilesZ); ++tz)
-    for (int tx = first(changedMin.x, plan.bmin.x); tx <= last(changedMax.x, plan.bmin.x, plan.tilesX); ++tx) {
-      if (bakeTileInto(ctx, plan, tx, tz, mesh, update.problem) < 0) return update;
-      ++update.tilesRebuilt;
-    }
+    for (int tx = first(changedMin.x, plan.bmin.x); tx <= last(changedMax.x, plan.bmin.x, plan.tilesX); ++tx)
+      jobs.emplace_back(tx, tz);
+  buildJobs(plan, jobs, threads);
+  int polygons = 0;
+  const int added = addJobs(jobs, mesh, polygons, update.problem);
+  dropJobs(jobs);
+  if (added < 0) return update;
+  update.tilesRebuilt = static_cast<int>(jobs.size());
   const dtNavMesh& built = mesh;
   for (int i = 0; i < built.getMaxTiles(); ++i) {
     const dtMeshTile* tile = built.getTile(i);

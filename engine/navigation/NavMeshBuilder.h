@@ -18,6 +18,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Bakes a tiled Detour navigation mesh from triangles with Recast: rasterise, filter what an
 // agent cannot stand on, erode by the agent radius, partition into regions, then polygons.
+// Tiles are built side by side on `threads` threads (0: one per core, up to eight), the calling
+// thread among them; the mesh comes out the same whatever the number.
 class NavMeshBuilder {
  public:
   struct Result {
@@ -27,7 +29,7 @@ class NavMeshBuilder {
     std::string problem;   ///< why there is no mesh, for the log
   };
 
-  static Result build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+  static Result build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings, int threads = 0);
 
   struct Update {
     bool ok = false;
@@ -41,7 +43,7 @@ class NavMeshBuilder {
   // into it, stays. `mesh` must come from build() with the same settings over geometry of the
   // same bounds. Cheap when a small thing comes or goes in a large level.
   static Update rebuild(dtNavMesh& mesh, const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                        Vector3 changedMin, Vector3 changedMax);
+                        Vector3 changedMin, Vector3 changedMax, int threads = 0);
 };
 
 }  // namespace quench
