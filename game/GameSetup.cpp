@@ -103,6 +103,9 @@ void installGame(const GameOptions& game) {
   }
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);
+    // A player's window bakes navigation meshes in the background, as it loads scenes; a script
+    // or a headless run bakes in the frame that asks, to play the same on every machine.
+    world.findSystem<NavigationSystem>()->setBackgroundBakes(!world.scenes().deterministicLoads());
     // Store pages, quitting and keeping the screen awake; headless runs only log addresses.
     // Which store and which game the pages are of is the build's setting, in its config file.
     StoreConfig& store = StoreConfig::current();

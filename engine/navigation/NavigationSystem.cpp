@@ -5,8 +5,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -119,12 +122,65 @@ bool NavigationSystem::bake(World& world, const NavMeshBuildSettings& settings) 
 }
 
 bool NavigationSystem::bakeFrom(NavMeshGeometry geometry, const NavMeshBuildSettings& settings) {
+  dropPendingBake();  // this bake supersedes it
   bakeRequested_ = false;
-  clear();
-  settings_ = settings;
-  ++bakes_;
   NavMeshBuilder::Result r = NavMeshBuilder::build(geometry, settings);
-  bakedFrom_ = std::move(geometry);
+  return adopt({std::move(r), std::move(geometry), settings});
+}
+
+void NavigationSystem::bakeWhole(NavMeshGeometry geometry, const NavMeshBuildSettings& settings, bool keepMesh) {
+  if (!backgroundBakes_) {
+    bakeFrom(std::move(geometry), settings);
+    return;
+  }
+  dropPendingBake();
+  bakeRequested_ = false;
+  if (!keepMesh) dropMesh();
+  // Shared with the worker until it is done, so that it is still here if no worker can start.
+  auto source = std::make_shared<NavMeshGeometry>(std::move(geometry));
+  try {
+    pending_ = std::async(std::launch::async, [source, settings] {
+      BakeOutcome o;
+      o.result = NavMeshBuilder::build(*source, settings);
+      o.geometry = std::move(*source);
+      o.settings = settings;
+      return o;
+    });
+  } catch (const std::system_error&) {
+    bakeFrom(std::move(*source), settings);  // no thread to be had: baked here, as in a scripted run
+  }
+}
+
+void NavigationSystem::landBake() {
+  BakeOutcome outcome;
+  try {
+    outcome = pending_.get();
+  } catch (const std::exception& e) {
+    pending_ = {};
+    dropMesh();
+    Log::error(std::string("The navigation mesh was not baked: the bake stopped (") + e.what() +
+               "). Agents stay put until the next bake; free some memory and load the scene again.");
+    return;
+  }
+  adopt(std::move(outcome));
+}
+
+void NavigationSystem::waitForBake() const {
+  if (pending_.valid()) pending_.wait();
+}
+
+void NavigationSystem::dropPendingBake() {
+  if (!pending_.valid()) return;
+  pending_.wait();
+  pending_ = {};
+}
+
+bool NavigationSystem::adopt(BakeOutcome outcome) {
+  dropMesh();
+  settings_ = outcome.settings;
+  ++bakes_;
+  NavMeshBuilder::Result& r = outcome.result;
+  bakedFrom_ = std::move(outcome.geometry);
   if (!r.mesh) {
     Log::error("The navigation mesh was not baked: " + r.problem +
                ". Mark ground with a NavMeshSurface (walkable) on objects with static colliders.");
@@ -149,7 +205,7 @@ void NavigationSystem::rebakeIfChanged(World& world) {
   NavMeshGeometry geometry = collectGeometry(world);
   // A mesh that failed is tried again whole: what was wrong may have been put right.
   if (!mesh_ || settings != settings_) {
-    bakeFrom(std::move(geometry), settings);
+    bakeWhole(std::move(geometry), settings, true);
     return;
   }
   Vector3 changedMin, changedMax;
@@ -159,7 +215,7 @@ void NavigationSystem::rebakeIfChanged(World& world) {
     // and nothing but the change itself reaches past the old or new one.
     const Vector3 lo = geometry.boundsMin(), hi = geometry.boundsMax();
     if (lo != bakedFrom_.boundsMin() || hi.x != bakedFrom_.boundsMax().x || hi.z != bakedFrom_.boundsMax().z) {
-      bakeFrom(std::move(geometry), settings);
+      bakeWhole(std::move(geometry), settings, true);
       return;
     }
     // Something came or went inside the level (a fire's wreck, a loaded environment): only the
@@ -184,6 +240,11 @@ void NavigationSystem::rebakeIfChanged(World& world) {
 }
 
 void NavigationSystem::clear() {
+  dropPendingBake();
+  dropMesh();
+}
+
+void NavigationSystem::dropMesh() {
   for (NavMeshAgent* a : agents_) leaveCrowd(*a);
   crowd_.reset();
   crowdCapacity_ = 0;
@@ -207,7 +268,8 @@ void NavigationSystem::sceneLoaded(World& world) {
     clear();
     return;
   }
-  bake(world);
+  // The old scene's mesh is no ground for the new scene's agents: they wait for theirs.
+  bakeWhole(collectGeometry(world), settingsIn(world), false);
 }
 
 void NavigationSystem::rebuildCrowd(int capacity) {
@@ -284,7 +346,7 @@ void NavigationSystem::addAgent(NavMeshAgent& a) {
   agents_.push_back(&a);
   a.system_ = this;
   // With a bake on its way (the agent's ground was switched on with it), the bake places it.
-  if (crowd_ && !bakeRequested_) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
+  if (crowd_ && !bakeRequested_ && !pending_.valid()) place(a, a.transform().position() - Vector3::up() * a.baseOffset);
 }
 
 void NavigationSystem::removeAgent(NavMeshAgent& a) {
@@ -399,7 +461,9 @@ void NavigationSystem::pushParameters(NavMeshAgent& a) {
 }
 
 void NavigationSystem::lateStep(World& world, float dt) {
-  if (bakeRequested_) {
+  if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) landBake();
+  // A change asked for while a bake is under way is compared, once that lands, with what it made.
+  if (bakeRequested_ && !pending_.valid()) {
     bakeRequested_ = false;
     if (world.findComponents<NavMeshSurface>().empty()) clear();
     else rebakeIfChanged(world);

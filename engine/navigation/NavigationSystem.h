@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,7 +21,8 @@ class NavMeshAgent;
 // with world.addSystem<NavigationSystem>() before building the scene. It bakes when a scene has
 // loaded (if the scene marks anything with a NavMeshSurface), whenever bake() is called, and
 // when a surface switched on or off changed what there is to bake; each frame, after the late
-// updates, it steps the crowd by the frame delta.
+// updates, it steps the crowd by the frame delta. In windowed play the bakes a scene's load and
+// a level's new ground call for run on a worker (setBackgroundBakes).
 class NavigationSystem : public Subsystem {
  public:
   NavigationSystem();
@@ -33,8 +35,23 @@ class NavigationSystem : public Subsystem {
   // why, when no mesh could be made (the old one is dropped).
   bool bake(World& world);
   bool bake(World& world, const NavMeshBuildSettings& settings);
-  // Drops the mesh; agents leave the crowd until the next bake.
+  // Drops the mesh (and a background bake under way); agents leave the crowd until the next bake.
   void clear();
+
+  // A whole bake (a scene's load, a level whose ground reaches past the mesh) stalls its frame
+  // for a tenth of a second or more. With background bakes on (windowed play) it runs on a
+  // worker while frames go on: agents on the mesh there is keep walking on it (after a scene
+  // load there is none), agents that come on meanwhile wait, and the new mesh is taken in at the
+  // start of the first late step that finds it ready, every agent placed on it again. Off (the
+  // default; scripted and headless runs) the bake happens in the frame that needs it, so a run
+  // comes out the same on every machine. bake() and the rebuild of a few tiles are always at once.
+  void setBackgroundBakes(bool on) { backgroundBakes_ = on; }
+  bool backgroundBakes() const { return backgroundBakes_; }
+  // A background bake is under way or ready and not yet taken in.
+  bool isBaking() const { return pending_.valid(); }
+  // Blocks until the background bake under way is ready (tests, tools); the next late step takes
+  // it in.
+  void waitForBake() const;
   // Asks for a bake at the end of this frame's late step: a marked surface was switched on or
   // off after the scene loaded (a mission's level coming into play brings its streets). The
   // marked colliders are gathered again then and compared with what the mesh was made of:
@@ -84,6 +101,21 @@ class NavigationSystem : public Subsystem {
   // unless the mesh was made from the same.
   void rebakeIfChanged(World& world);
   bool bakeFrom(NavMeshGeometry geometry, const NavMeshBuildSettings& settings);
+  // bakeFrom, or with background bakes on, the same bake started on a worker; `keepMesh` lets
+  // agents walk the old mesh meanwhile.
+  void bakeWhole(NavMeshGeometry geometry, const NavMeshBuildSettings& settings, bool keepMesh);
+  struct BakeOutcome {
+    NavMeshBuilder::Result result;
+    NavMeshGeometry geometry;
+    NavMeshBuildSettings settings;
+  };
+  // Makes the baked mesh the one agents walk on; false (with the error logged) if there is none.
+  bool adopt(BakeOutcome outcome);
+  // Takes in a background bake that is ready.
+  void landBake();
+  // Waits for a background bake under way and throws it away: what it was baked from is gone.
+  void dropPendingBake();
+  void dropMesh();
   static NavMeshBuildSettings settingsIn(World& world);
 
   void addAgent(NavMeshAgent& a);
@@ -107,6 +139,8 @@ class NavigationSystem : public Subsystem {
   int bakes_ = 0;
   int tilesRebuilt_ = 0;
   NavMeshGeometry bakedFrom_;  ///< what the mesh was made of
+  bool backgroundBakes_ = false;
+  std::future<BakeOutcome> pending_;  ///< the background bake under way
   std::vector<NavMeshAgent*> agents_;
 };
 

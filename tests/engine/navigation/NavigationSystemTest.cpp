@@ -307,6 +307,88 @@ TEST_F(NavigationSystemTest, AnAgentThatComesOnWithAnEmptySurfaceIsPlacedOnTheMe
   EXPECT_TRUE(r.getComponent<NavMeshAgent>()->setDestination({-5, 0, 5}));
 }
 
+// Windowed play: a whole bake runs on a worker and is taken in by a later frame.
+TEST_F(NavigationSystemTest, BackgroundBakesKeepAgentsWalkingAndLandInALaterFrame) {
+  nav->setBackgroundBakes(true);
+  box("Level", {0, -0.5f, 0}, {60, 1, 60}, true);
+  h.object("Settings").addComponent<NavMeshBakeSettings>().tileSize = 16;
+  GameObject& walker = h.object("Walker");
+  walker.transform().setPosition({-8, 0, -8});
+  NavMeshAgent& agent = walker.addComponent<NavMeshAgent>();
+  ASSERT_TRUE(nav->bake(h.world())) << "an explicit bake is made at once";
+  ASSERT_TRUE(agent.setDestination({20, 0, 20}));
+  h.frames(30);
+  const int bakes = nav->bakeCount();
+
+  // Ground beyond the mesh's bounds: a whole bake, started in the next late step.
+  GameObject& district = box("District", {60, -0.5f, 0}, {20, 1, 20}, true);
+  h.frames(1);
+  ASSERT_TRUE(nav->isBaking());
+  EXPECT_EQ(nav->bakeCount(), bakes) << "the frame that asked did not bake";
+  EXPECT_TRUE(nav->hasNavMesh()) << "the old mesh stays meanwhile";
+  EXPECT_FALSE(nav->samplePosition(district.transform().position() + Vector3{0, 0.5f, 0}, 0.3f).has_value());
+  const Vector3 before = walker.transform().position();
+  GameObject& late = h.object("Late");
+  late.transform().setPosition({8, 0, -8});
+  NavMeshAgent& lateAgent = late.addComponent<NavMeshAgent>();
+  EXPECT_FALSE(lateAgent.isOnNavMesh()) << "an agent that comes on during the bake waits for it";
+
+  nav->waitForBake();
+  h.frames(1);
+  EXPECT_FALSE(nav->isBaking());
+  EXPECT_EQ(nav->bakeCount(), bakes + 1);
+  EXPECT_TRUE(nav->samplePosition({60, 0, 0}, 0.3f).has_value()) << "the new ground is in";
+  EXPECT_TRUE(lateAgent.isOnNavMesh());
+  EXPECT_TRUE(agent.isOnNavMesh());
+  h.frames(30);
+  EXPECT_TRUE(agent.hasPath()) << "the destination is asked for again on the new mesh";
+  EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.2f) << "and walked on";
+  // The mesh taken in is the one a bake in the frame would have made.
+  const int polygons = nav->polygonCount(), tiles = nav->tileCount();
+  ASSERT_TRUE(nav->bake(h.world()));
+  EXPECT_EQ(nav->polygonCount(), polygons);
+  EXPECT_EQ(nav->tileCount(), tiles);
+  EXPECT_FALSE(h.log().hasErrors());
+}
+
+TEST_F(NavigationSystemTest, ABackgroundBakeOfAGoneSceneIsDropped) {
+  nav->setBackgroundBakes(true);
+  auto yard = [](float size) {
+    return [size](World& w) {
+      GameObject& g = w.createObject("Ground");
+      g.transform().setPosition({0, -0.5f, 0});
+      g.addComponent<BoxCollider>().size = {size, 1, size};
+      g.addComponent<NavMeshSurface>();
+    };
+  };
+  h.world().scenes().setBuildList({{"Empty", [](World&) {}}, {"Small", yard(10)}, {"Large", yard(80)}});
+  h.world().scenes().load("Small");
+  h.frames(1);
+  EXPECT_TRUE(nav->isBaking()) << "the scene's load starts its bake";
+  EXPECT_FALSE(nav->hasNavMesh()) << "and its agents wait for it";
+
+  h.world().scenes().load("Large");  // before the small yard's bake is taken in
+  h.frames(1);
+  nav->waitForBake();
+  h.frames(1);
+  ASSERT_TRUE(nav->hasNavMesh());
+  EXPECT_TRUE(nav->samplePosition({30, 0, 30}, 0.3f).has_value()) << "the large yard's mesh, not the small one's";
+  EXPECT_EQ(nav->bakeCount(), 1) << "the dropped bake was never taken in";
+
+  h.world().scenes().load("Small");
+  h.frames(1);
+  nav->clear();  // a bake under way goes with the mesh
+  h.frames(2);
+  EXPECT_FALSE(nav->hasNavMesh());
+  EXPECT_FALSE(nav->isBaking());
+
+  // The world may end with a bake under way.
+  h.world().scenes().load("Large");
+  h.frames(1);
+  EXPECT_TRUE(nav->isBaking());
+  EXPECT_FALSE(h.log().hasErrors());
+}
+
 TEST_F(NavigationSystemTest, LargeLevelsAreBakedInManyTiles) {
   box("Plaza", {0, -0.5f, 0}, {120, 1, 120}, true);
   NavMeshBuildSettings s;
