@@ -34,6 +34,14 @@ class NavigationSystemTest : public ::testing::Test {
   }
   // A 20 m floor with its top at y = 0.
   GameObject& floor() { return box("Floor", {0, -0.5f, 0}, {20, 1, 20}, true); }
+  // However the mesh came to be (tiles rebuilt, a bake taken in later), it is the one a whole
+  // bake of the world as it stands makes.
+  void expectTheMeshOfAWholeBake() {
+    const int polygons = nav->polygonCount(), tiles = nav->tileCount();
+    ASSERT_TRUE(nav->bake(h.world()));
+    EXPECT_EQ(nav->polygonCount(), polygons);
+    EXPECT_EQ(nav->tileCount(), tiles);
+  }
 
   testing::Harness h;
   NavigationSystem* nav = nullptr;
@@ -241,11 +249,7 @@ TEST_P(NavigationSwitchTest, BakesAgainOnlyWhatTheChangeReaches) {
     EXPECT_TRUE(agent.hasPath()) << "the path is kept";
     EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.01f) << "and walked on";
   }
-  // Whatever was baked again, the mesh is the one a whole bake makes.
-  const int polygons = nav->polygonCount(), tilesNow = nav->tileCount();
-  ASSERT_TRUE(nav->bake(h.world()));
-  EXPECT_EQ(nav->polygonCount(), polygons);
-  EXPECT_EQ(nav->tileCount(), tilesNow);
+  expectTheMeshOfAWholeBake();
   EXPECT_FALSE(h.log().hasErrors());
 }
 
@@ -343,11 +347,7 @@ TEST_F(NavigationSystemTest, BackgroundBakesKeepAgentsWalkingAndLandInALaterFram
   h.frames(30);
   EXPECT_TRUE(agent.hasPath()) << "the destination is asked for again on the new mesh";
   EXPECT_GT(Vector3::distance(walker.transform().position(), before), 0.2f) << "and walked on";
-  // The mesh taken in is the one a bake in the frame would have made.
-  const int polygons = nav->polygonCount(), tiles = nav->tileCount();
-  ASSERT_TRUE(nav->bake(h.world()));
-  EXPECT_EQ(nav->polygonCount(), polygons);
-  EXPECT_EQ(nav->tileCount(), tiles);
+  expectTheMeshOfAWholeBake();
   EXPECT_FALSE(h.log().hasErrors());
 }
 
