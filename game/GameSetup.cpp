@@ -99,7 +99,10 @@ void installGame(const GameOptions& game) {
     }
     Application::addFrameHook([autoplayer, recording](World& world) { autoplayer->beforeFrame(world); });
     Application::addStartupHook(
-        [autoplayer](const LaunchOptions& options, World&) { autoplayer->setEndsRun(!options.script); });
+        [autoplayer](const LaunchOptions& options, World&) {
+          autoplayer->setEndsRun(!options.script);
+          autoplayer->takeTemperament(options.seed);
+        });
   }
   Application::addStartupHook([sound](const LaunchOptions& options, World& world) {
     installEngineSystems(world, sound && !options.headless);

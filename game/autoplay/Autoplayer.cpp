@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -117,6 +118,24 @@ void Autoplayer::setAxis(World& world, const char* axis, float value) {
     line << "axis " << axis << " " << std::fixed << std::setprecision(3) << value;
     note(line.str());
   }
+}
+
+void Autoplayer::takeTemperament(uint64_t seed) {
+  if (seed == 1) return;
+  // A source of its own: drawing from the world's would change what the game draws, and a run
+  // recorded as a script must replay without the autoplayer.
+  Random draw(seed);
+  engageRange *= draw.range(0.8f, 1.2f);
+  keepAway = std::min(keepAway * draw.range(0.85f, 1.15f), engageRange - 4);
+  driveFrom *= draw.range(0.85f, 1.15f);
+  getOutAt *= draw.range(0.85f, 1.15f);
+  aimTolerance *= draw.range(0.7f, 1.3f);
+  turnGain *= draw.range(0.8f, 1.2f);
+  tapInterval *= draw.range(0.75f, 1.25f);
+  std::ostringstream line;
+  line << std::fixed << std::setprecision(1) << "autoplay: seed " << seed << " stands at " << engageRange
+       << " m to shoot, backs off within " << keepAway << " m, fires within " << aimTolerance << " degrees";
+  Log::info(line.str());
 }
 
 void Autoplayer::beforeFrame(World& world) {

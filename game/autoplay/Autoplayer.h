@@ -11,6 +11,7 @@
 //
 // It can write what it does as a script (`frames`, `axis`, `press`, `release`, `click`), which
 // replays the same run on the same seed.
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -37,6 +38,12 @@ class Autoplayer {
   float aimTolerance = 2.5f;  ///< (degrees) of aim error under which it pulls the trigger
   float turnGain = 0.25f;     ///< pointer motion fed per degree of aim error
   float tapInterval = 0.2f;   ///< (s) between taps on the fire control
+
+  // Seed 1 plays with the values above. Any other seed draws a player of its own round them
+  // (each within a fifth or so either way): runs on several seeds then test the missions against
+  // players who walk in closer or stay farther back, aim longer or shoot sooner, not one player
+  // whose bullets spread a little differently. What keeps it alive at the fire stays as it is.
+  void takeTemperament(uint64_t seed);
 
   // Looks and feeds the input of the next frame.
   void beforeFrame(World& world);
