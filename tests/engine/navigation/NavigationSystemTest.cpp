@@ -367,8 +367,8 @@ TEST_F(NavigationSystemTest, ABackgroundBakeOfAGoneSceneIsDropped) {
   EXPECT_TRUE(nav->isBaking()) << "the scene's load starts its bake";
   EXPECT_FALSE(nav->hasNavMesh()) << "and its agents wait for it";
 
-  h.world().scenes().load("Large");  // before the small yard's bake is taken in
-  h.frames(1);
+  // Before any late step could take the small yard's bake in: at once, outside a frame.
+  ASSERT_TRUE(h.world().scenes().loadNow(*h.world().scenes().indexOf("Large")));
   nav->waitForBake();
   h.frames(1);
   ASSERT_TRUE(nav->hasNavMesh());
