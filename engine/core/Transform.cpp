@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,17 +10,34 @@
 
 namespace quench {
 
+namespace {
+
+// Setting a value a transform already holds changes nothing: behaviours and agents write their
+// pose every frame, standing still or not, and each write would mark the whole subtree for a
+// fresh world pose. Compared bit for bit, so even a zero's sign that changes still counts.
+template <class T>
+bool holdsAlready(const T& held, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) == alignof(float), "floats only, no padding");
+  return std::memcmp(&held, &value, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void Transform::setLocalPosition(Vector3 p) {
+  if (holdsAlready(localPosition_, p)) return;
   localPosition_ = p;
   ++changeCount_;
   markWorldDirty();
 }
 void Transform::setLocalRotation(Quaternion r) {
-  localRotation_ = r.normalized();
+  const Quaternion unit = r.normalized();
+  if (holdsAlready(localRotation_, unit)) return;
+  localRotation_ = unit;
   ++changeCount_;
   markWorldDirty();
 }
 void Transform::setLocalScale(Vector3 s) {
+  if (holdsAlready(localScale_, s)) return;
   localScale_ = s;
   ++changeCount_;
   markWorldDirty();

@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -103,6 +104,15 @@ inline btTransform objectPose(const Transform& t) { return btTransform(bt(t.rota
 
 inline bool samePose(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// A pose kept as its twelve numbers (basis rows, then origin), to tell whether it changed at all.
+using PoseBits = std::array<float, 12>;
+inline PoseBits poseBitsOf(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  const btVector3& o = t.getOrigin();
+  return {m[0].x(), m[0].y(), m[0].z(), m[1].x(), m[1].y(), m[1].z(),
+          m[2].x(), m[2].y(), m[2].z(), o.x(),    o.y(),    o.z()};
 }
 
 // (m³) how much of a body's mass a shape takes.

@@ -23,16 +23,54 @@ namespace quench {
 
 using namespace bullet_bridge;
 
+// Bullet's world, except that its refresh of the broad phase's bounds before each step leaves
+// out what the engine keeps up to date itself: a collider's own object (a static collider, a
+// trigger, a character capsule) is refreshed by the pose sync in the step it moves, and a
+// kinematic body only when its pose or its compound changed. Left to Bullet, every trigger on a
+// body and every kinematic body was refreshed twice a step whether it had moved or not. The rest
+// (dynamic bodies, objects added by adapters) goes by Bullet's own rule: refreshed while awake.
+class PhysicsWorld::BulletWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getUserIndex() == kOwnCollider) continue;
+      if (o->getUserIndex() == kBody && o->isKinematicObject()) {
+        if (kinematicBoundsKept(*o)) continue;
+      } else if (!o->isActive() && !getForceUpdateAllAabbs()) {
+        continue;
+      }
+      updateSingleAabb(o);
+    }
+  }
+};
+
+// Keeps out of Bullet's pair cache the pairs that can never report anything: a body's trigger
+// against the body's own compound (or another trigger of the same body). Such a pair was found,
+// looked up and dispatched every step only to be dropped.
+struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    // Bullet's own test, which a filter replaces.
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const Rigidbody* body0 = bodyOf(*static_cast<const btCollisionObject*>(p0->m_clientObject));
+    return !body0 || body0 != bodyOf(*static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : pairFilter_(std::make_unique<PairFilter>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                           config_.get())) {
+      dynamics_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
   // Static objects are refreshed by hand when their transform moves; only moving ones each step.
   dynamics_->setForceUpdateAllAabbs(false);
+  dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   gContactAddedCallback = &PhysicsWorld::contactAdded;
   dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
 }
@@ -96,6 +134,23 @@ bool PhysicsWorld::contactAdded(btManifoldPoint& cp, const btCollisionObjectWrap
   cp.m_combinedFriction = (m0.dynamicFriction + m1.dynamicFriction) * 0.5f;
   cp.m_combinedRestitution = (m0.bounciness + m1.bounciness) * 0.5f;
   return true;
+}
+
+const Rigidbody* PhysicsWorld::bodyOf(const btCollisionObject& object) {
+  switch (object.getUserIndex()) {
+    case kOwnCollider: return static_cast<const Collider*>(object.getUserPointer())->owner_;
+    case kBody: return static_cast<const Rigidbody*>(object.getUserPointer());
+    default: return nullptr;
+  }
+}
+
+bool PhysicsWorld::kinematicBoundsKept(const btCollisionObject& body) {
+  auto& b = *static_cast<Rigidbody*>(body.getUserPointer());
+  const PoseBits pose = poseBitsOf(body.getWorldTransform());
+  if (!b.boundsStale_ && pose == b.boundsPose_) return true;
+  b.boundsStale_ = false;
+  b.boundsPose_ = pose;
+  return false;
 }
 
 btTransform PhysicsWorld::comOf(const Rigidbody& b) {

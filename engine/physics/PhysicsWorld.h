@@ -87,6 +87,16 @@ class PhysicsWorld : public Subsystem {
   friend class Collider;
   friend class Rigidbody;
   friend class CharacterController;
+  class BulletWorld;
+  struct PairFilter;
+
+  // The body a Bullet object of ours belongs to: a body's compound, or the own object of a
+  // collider on a body (its trigger); nullptr for anything else.
+  static const Rigidbody* bodyOf(const btCollisionObject& object);
+  // Whether a kinematic body's bounds in the broad phase still fit: neither its pose in Bullet
+  // nor its compound changed since they were made. Else they are about to be made again, for
+  // the pose it has now.
+  static bool kinematicBoundsKept(const btCollisionObject& body);
 
   struct Contact {
     Ref<Collider> a, b;  ///< a's id sorts before b's
@@ -166,6 +176,7 @@ class PhysicsWorld : public Subsystem {
   static bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                            const btCollisionObjectWrapper* w1, int part1, int index1);
 
+  std::unique_ptr<PairFilter> pairFilter_;  ///< outlives the broad phase that asks it
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -186,6 +197,8 @@ class PhysicsWorld : public Subsystem {
   };
   std::vector<TriggerTouch> triggerTouches_;
   uint64_t stepCount_ = 0;
+  // Bodies that write their pose back after a step, with their depth (kept to save allocating).
+  std::vector<std::pair<int, Rigidbody*>> writeOrder_;
   bool collidersMoved_ = false;  ///< a collider's own object moved in this step's pose sync
   // A collider's owner can change only when bodies come or go or objects change parents; the
   // step looks for new owners only then.

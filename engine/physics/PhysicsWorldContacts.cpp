@@ -222,8 +222,18 @@ void PhysicsWorld::touchTrigger(const btCollisionObject& triggerObject, const bt
   // the pair, as its manifolds would use, so a trigger lets go where a solid contact would.
   if (other.getUserIndex() == kOwnCollider) {
     auto& c = *static_cast<Collider*>(other.getUserPointer());
-    touchTriggerShape(trigger, pose, c, *c.shape_, other.getWorldTransform(),
-                      std::min(trigger.breakingThreshold_, c.breakingThreshold_));
+    const float keepWithin = std::min(trigger.breakingThreshold_, c.breakingThreshold_);
+    // Bullet pairs objects whose padded bounds meet, so in a crowd most pairs are a little apart.
+    // Shapes whose own bounds stand further apart than a touch reaches are at least that far
+    // apart: the distance test could only say so (the slack covers the test's own tolerance).
+    constexpr float kDistanceSlack = 0.01f;  // (m)
+    const float reach = std::max(keepWithin, kEnterDistance) + kDistanceSlack;
+    btVector3 triggerMin, triggerMax, otherMin, otherMax;
+    trigger.shape_->getAabb(pose, triggerMin, triggerMax);
+    c.shape_->getAabb(other.getWorldTransform(), otherMin, otherMax);
+    const btVector3 pad(reach, reach, reach);
+    if (!TestAabbAgainstAabb2(triggerMin - pad, triggerMax + pad, otherMin, otherMax)) return;
+    touchTriggerShape(trigger, pose, c, *c.shape_, other.getWorldTransform(), keepWithin);
     return;
   }
   if (other.getUserIndex() != kBody || !other.getCollisionShape()->isCompound()) return;

@@ -252,6 +252,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
   b.comPosition_ = fromBt(principal.getOrigin());
   b.comRotation_ = fromBt(principal.getRotation());
   body.setCollisionShape(empty ? b.emptyShape_.get() : static_cast<btCollisionShape*>(b.compound_.get()));
+  b.boundsStale_ = true;
   b.breakingThreshold_ = breakingThresholdOf(*body.getCollisionShape());
   const btTransform bodyWorld = objectWorld * principal;
   body.setCenterOfMassTransform(bodyWorld);

@@ -57,11 +57,13 @@ void PhysicsWorld::syncColliderPose(Collider& c) {
     c.object_->setInterpolationWorldTransform(pose);
     dynamics_->updateSingleAabb(c.object_.get());
   } else if (c.owner_ && c.childIndex_ >= 0) {
-    btCompoundShape& compound = *c.owner_->compound_;
-    const btTransform local = (objectPose(c.owner_->transform()) * comOf(*c.owner_)).inverse() * colliderPose(c);
+    Rigidbody& owner = *c.owner_;
+    btCompoundShape& compound = *owner.compound_;
+    const btTransform local = (objectPose(owner.transform()) * comOf(owner)).inverse() * colliderPose(c);
     if (samePose(local, compound.getChildTransform(c.childIndex_))) return;
     ++c.bulletChanges_;
     compound.updateChildTransform(c.childIndex_, local, true);
+    owner.boundsStale_ = true;  // the compound's bounds changed, not only its pose
   }
 }
 
@@ -114,19 +116,21 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
   triggerTouches_.clear();
   dynamics_->stepSimulation(dt, 0);
   // Bullet leaves moved bodies' bounds as they were before integration; queries until the next
-  // step need them where the bodies are now.
+  // step need them where the bodies are now (only awake dynamic bodies moved in the step).
   dynamics_->updateAabbs();
 
-  // Parents first, so a child body's world pose is not spoiled by its parent's write.
-  std::vector<std::pair<int, Rigidbody*>> order;
-  order.reserve(bodies_.size());
+  // Parents first, so a child body's world pose is not spoiled by its parent's write. Only the
+  // bodies that write take part: a kinematic body follows its transform and writes nothing
+  // unless it was moved by movePosition or moveRotation.
+  writeOrder_.clear();
   for (Rigidbody* b : bodies_) {
+    if (b->isKinematic && !b->hasMoveTarget_) continue;
     int depth = 0;
     for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
-    order.emplace_back(depth, b);
+    writeOrder_.emplace_back(depth, b);
   }
-  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-  for (auto& [depth, b] : order) writeBodyToTransform(*b);
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, b] : writeOrder_) writeBodyToTransform(*b);
 
   ++stepCount_;
   collectContacts();

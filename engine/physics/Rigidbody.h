@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,11 @@ class Rigidbody : public Behaviour {
   std::vector<Collider*> children_;  ///< solid colliders in compound order
   // (m) Bullet's contact breaking threshold of the compound as last built (see Collider's).
   float breakingThreshold_ = 0;
+  // A kinematic body's bounds in the broad phase are made again only when they may have changed:
+  // its pose in Bullet differs from the one they were made at (basis rows, then origin), or a
+  // child's place in the compound changed.
+  std::array<float, 12> boundsPose_{};
+  bool boundsStale_ = true;
   // Pose of Bullet's body frame (centre of mass, principal axes) in the object's frame.
   Vector3 comPosition_{};
   Quaternion comRotation_{};

@@ -74,9 +74,10 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
     void (*change)(Transform& root, Transform& mid, Transform& other);
   };
   const Case cases[] = {
-      {"root moves", [](Transform& r, Transform&, Transform&) { r.setPosition({3, 0, 0}); }},
-      {"root turns", [](Transform& r, Transform&, Transform&) { r.setEulerAngles({0, 90, 0}); }},
-      {"mid scales", [](Transform&, Transform& m, Transform&) { m.setLocalScale({2, 2, 2}); }},
+      // Each pass runs every case again, so each change is relative: a value set again is no change.
+      {"root moves", [](Transform& r, Transform&, Transform&) { r.setPosition(r.position() + Vector3{3, 0, 0}); }},
+      {"root turns", [](Transform& r, Transform&, Transform&) { r.setEulerAngles(r.eulerAngles() + Vector3{0, 90, 0}); }},
+      {"mid scales", [](Transform&, Transform& m, Transform&) { m.setLocalScale(m.localScale() * 2.0f); }},
       {"mid turns", [](Transform&, Transform& m, Transform&) { m.rotate({30, 0, 0}); }},
       {"mid moves to other, keeping its local pose",
        [](Transform&, Transform& m, Transform& o) { m.setParent(&o, false); }},
@@ -98,6 +99,10 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
   const uint32_t quiet = leaf.worldChangeCount();
   other.setPosition({9, 9, 9});
   EXPECT_EQ(leaf.worldChangeCount(), quiet) << "a change outside its line leaves it alone";
+  root.setLocalPosition(root.localPosition());
+  root.setLocalRotation(root.localRotation());
+  mid.setLocalScale(mid.localScale());
+  EXPECT_EQ(leaf.worldChangeCount(), quiet) << "writing the pose a transform holds is no change";
 }
 
 TEST(TransformTest, ChildrenByIndexNameAndSiblingOrder) {

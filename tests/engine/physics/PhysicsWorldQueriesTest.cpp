@@ -113,6 +113,41 @@ TEST_F(QueryTest, ChildColliderOfABodyReportsItselfTheBodyAndTheBodysTransform) 
   EXPECT_EQ(arm.attachedRigidbody(), &rb);
 }
 
+TEST_F(QueryTest, KinematicBodysShapesAreFoundWhereTheyAreAfterEachStep) {
+  // A kinematic body's bounds are made again only when its pose or its compound changed: a
+  // child moving within a body that stands still must count as a change as well.
+  GameObject& root = h.object("crane");
+  auto& rb = root.addComponent<Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  SphereCollider& arm = sphere("arm", {0, 0, 10}, 0.5f, &root);
+  steps(1);
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& root, SphereCollider& arm);
+    Vector3 at;  ///< where the arm's sphere is afterwards
+  };
+  const Case cases[] = {
+      {"body moves", [](GameObject& r, SphereCollider&) { r.transform().setPosition({2, 0, 0}); }, {2, 0, 10}},
+      {"arm moves within the still body", [](GameObject&, SphereCollider& a) { a.transform().setLocalPosition({3, 0, 10}); },
+       {5, 0, 10}},
+      {"arm moves again", [](GameObject&, SphereCollider& a) { a.transform().setLocalPosition({1, 0, 10}); }, {3, 0, 10}},
+      {"body turns half round", [](GameObject& r, SphereCollider&) { r.transform().setEulerAngles({0, 180, 0}); }, {1, 0, -10}},
+      {"nothing changes", [](GameObject&, SphereCollider&) {}, {1, 0, -10}},
+      {"arm's centre moves", [](GameObject&, SphereCollider& a) { a.center = {-4, 0, 0}; }, {5, 0, -10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(root, arm);
+    steps(1);
+    auto hit = physics.raycast(c.at + Vector3{0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit) << "nothing found above the arm";
+    EXPECT_EQ(hit->collider, &arm);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(physics.raycast(c.at + Vector3{1.5f, 5, 0}, {0, -1, 0}, 10)) << "nothing beside it";
+  }
+}
+
 TEST_F(QueryTest, MovingOrDisablingAStaticColliderShowsAfterTheNextStep) {
   BoxCollider& b = box("b", {0, 0, 5});
   b.transform().setPosition({0, 0, 8});
