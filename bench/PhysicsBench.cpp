@@ -1,21 +1,26 @@
 // Ray casts and sphere overlaps through the engine against Bullet's own rayTest and contactTest
-// on the same collision world. Pairs are named <Group>_Baseline / <Group>_Engine; at the end this
-// program prints each pair's ratio, and how each side grows from 1,000 to 10,000 colliders.
+// on the same collision world, and the fixed step of a crowd of walking robots against Bullet
+// stepping the same bodies by itself. Pairs are named <Group>_Baseline / <Group>_Engine; at the
+// end this program prints each pair's ratio, and how each side grows with the size.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -163,6 +168,177 @@ void SphereOverlap_Engine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSpheres);
 }
 
+// ---------------------------------------------------------------- a crowd of robots
+
+// The mission's enemy robot as physics sees it: a kinematic body of three solid boxes (hull,
+// chassis and a turret that turns) and a trigger box around it all on the body's object.
+struct RobotBox {
+  Vector3 centre, size;
+};
+constexpr RobotBox kRobotTrigger{{0, 1.3f, 0}, {1.5f, 2.6f, 1.2f}};
+constexpr RobotBox kRobotParts[] = {{{0, 1.45f, 0}, {1.25f, 0.85f, 0.9f}},  // hull
+                                    {{0, 0.55f, 0}, {1.1f, 0.6f, 1.2f}},    // chassis
+                                    {{0, 2.1f, 0}, {0.9f, 0.4f, 1.1f}}};    // turret
+constexpr int kTurret = 2;
+constexpr int kCrowdSteps = 50;  ///< one iteration: a second of walking
+
+// Where robot `i` of the crowd is at step `t`: rows of 50, 1.6 m apart across and 1.4 m deep, so
+// that each trigger overlaps its neighbours' triggers and bodies, walking on at 2.2 m/s with a
+// sway that keeps their places in the crowd changing, each turret turning its own way.
+struct CrowdPose {
+  Vector3 position;
+  float heading, turret;  ///< (degrees) of the body, of the turret on it
+};
+CrowdPose crowdPose(int i, int t) {
+  const float time = static_cast<float>(t) * Time::kFixedDelta;
+  const float phase = static_cast<float>(i) * 0.7f;
+  const float sway = 0.4f * std::sin(1.5f * time + phase);
+  return {{1.6f * static_cast<float>(i % 50) + sway, 0, 1.4f * static_cast<float>(i / 50) + 2.2f * time},
+          10 * std::sin(time + phase), 40 * time + phase * 30};
+}
+
+// Hears the trigger's stays, as the robots' behaviours do.
+class CrowdListener : public Behaviour {
+ public:
+  int64_t* stays = nullptr;
+  void onTriggerStay(Collider&) override { ++*stays; }
+};
+
+struct EngineCrowd {
+  World world;
+  std::vector<GameObject*> robots;
+  std::vector<Transform*> turrets;
+  int64_t stays = 0;
+  int t = 0;
+
+  explicit EngineCrowd(int n) {
+    Log::setStderrEnabled(false);
+    world.addSystem<PhysicsWorld>();
+    for (int i = 0; i < n; ++i) {
+      GameObject& root = world.createObject("robot");
+      auto& rb = root.addComponent<Rigidbody>();
+      rb.isKinematic = true;
+      rb.useGravity = false;
+      auto& trigger = root.addComponent<BoxCollider>();
+      trigger.isTrigger = true;
+      trigger.center = kRobotTrigger.centre;
+      trigger.size = kRobotTrigger.size;
+      root.addComponent<CrowdListener>().stays = &stays;
+      for (const RobotBox& part : kRobotParts) {
+        GameObject& go = world.createObject("part");
+        go.transform().setParent(&root.transform(), false);
+        go.transform().setLocalPosition(part.centre);
+        go.addComponent<BoxCollider>().size = part.size;
+        if (&part == &kRobotParts[kTurret]) turrets.push_back(&go.transform());
+      }
+      robots.push_back(&root);
+    }
+    step();
+  }
+  void step() {
+    for (size_t i = 0; i < robots.size(); ++i) {
+      const CrowdPose p = crowdPose(static_cast<int>(i), t);
+      robots[i]->transform().setPositionAndRotation(p.position, Quaternion::euler(0, p.heading, 0));
+      turrets[i]->setLocalRotation(Quaternion::euler(0, p.turret, 0));
+    }
+    world.step(Time::kFixedDelta);
+    ++t;
+  }
+};
+
+// The same crowd in Bullet alone, as a user of Bullet by itself would track the triggers: each
+// trigger an object without contact response, its overlaps read from the contact manifolds.
+struct BulletCrowd {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape triggerShape{btVector3(kRobotTrigger.size.x, kRobotTrigger.size.y, kRobotTrigger.size.z) * 0.5f};
+  std::vector<std::unique_ptr<btBoxShape>> partShapes;
+  struct Robot {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionObject> trigger;
+  };
+  std::vector<Robot> robots;
+  int64_t overlaps = 0;
+  int t = 0;
+
+  static btTransform poseOf(Vector3 p, float degrees) {
+    const Quaternion q = Quaternion::euler(0, degrees, 0);
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+  }
+
+  explicit BulletCrowd(int n) {
+    for (const RobotBox& part : kRobotParts)
+      partShapes.push_back(std::make_unique<btBoxShape>(btVector3(part.size.x, part.size.y, part.size.z) * 0.5f));
+    for (int i = 0; i < n; ++i) {
+      Robot r;
+      r.compound = std::make_unique<btCompoundShape>(false, 3);
+      for (size_t k = 0; k < partShapes.size(); ++k)
+        r.compound->addChildShape(poseOf(kRobotParts[k].centre, 0), partShapes[k].get());
+      r.motion = std::make_unique<btDefaultMotionState>();
+      r.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, r.motion.get(), r.compound.get()));
+      r.body->setCollisionFlags(r.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      r.body->setActivationState(DISABLE_DEACTIVATION);
+      // What meets what as in the engine: triggers meet everything, bodies each other not.
+      world.addRigidBody(r.body.get(), btBroadphaseProxy::KinematicFilter,
+                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::KinematicFilter ^ btBroadphaseProxy::StaticFilter);
+      r.trigger = std::make_unique<btCollisionObject>();
+      r.trigger->setCollisionShape(&triggerShape);
+      r.trigger->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      r.trigger->setActivationState(DISABLE_DEACTIVATION);
+      world.addCollisionObject(r.trigger.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+      robots.push_back(std::move(r));
+    }
+    step();
+  }
+  ~BulletCrowd() {
+    for (Robot& r : robots) {
+      world.removeCollisionObject(r.trigger.get());
+      world.removeRigidBody(r.body.get());
+    }
+  }
+  void step() {
+    for (size_t i = 0; i < robots.size(); ++i) {
+      const CrowdPose p = crowdPose(static_cast<int>(i), t);
+      Robot& r = robots[i];
+      const btTransform pose = poseOf(p.position, p.heading);
+      r.motion->setWorldTransform(pose);
+      r.compound->updateChildTransform(kTurret, poseOf(kRobotParts[kTurret].centre, p.turret));
+      r.trigger->setWorldTransform(pose * poseOf(kRobotTrigger.centre, 0));
+    }
+    world.stepSimulation(Time::kFixedDelta, 0);
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+      for (int c = 0; c < manifold->getNumContacts(); ++c)
+        if (manifold->getContactPoint(c).getDistance() <= 0) {
+          ++overlaps;
+          break;
+        }
+    }
+    ++t;
+  }
+};
+
+void CrowdStep_Baseline(benchmark::State& state) {
+  BulletCrowd crowd(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (int i = 0; i < kCrowdSteps; ++i) crowd.step();
+  state.counters["overlapsPerStep"] = static_cast<double>(crowd.overlaps) / crowd.t;
+  state.SetItemsProcessed(state.iterations() * kCrowdSteps);
+}
+
+void CrowdStep_Engine(benchmark::State& state) {
+  EngineCrowd crowd(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (int i = 0; i < kCrowdSteps; ++i) crowd.step();
+  state.counters["staysPerStep"] = static_cast<double>(crowd.stays) / crowd.t;
+  state.SetItemsProcessed(state.iterations() * kCrowdSteps);
+}
+
 // Keeps the console output and remembers each run's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -172,18 +348,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
   }
   void printRatios() const {
-    for (const char* group : {"Raycast", "SphereOverlap"}) {
-      const std::string g = std::string("quench::") + group;
-      std::printf("\n%s ratios (engine / baseline, same queries, same Bullet world):\n", group);
-      for (int n : {1000, 10000}) {
+    struct Group {
+      const char* name;
+      const char* what;
+      const char* of;
+      int small, large;
+    };
+    for (const Group& gr : {Group{"Raycast", "same queries, same Bullet world", "colliders", 1000, 10000},
+                            Group{"SphereOverlap", "same queries, same Bullet world", "colliders", 1000, 10000},
+                            Group{"CrowdStep", "the same walking robots, stepped", "robots", 100, 1000}}) {
+      const std::string g = std::string("quench::") + gr.name;
+      std::printf("\n%s ratios (engine / baseline, %s):\n", gr.name, gr.what);
+      for (int n : {gr.small, gr.large}) {
         const double base = time(g + "_Baseline/" + std::to_string(n));
         const double eng = time(g + "_Engine/" + std::to_string(n));
-        if (base > 0 && eng > 0) std::printf("  %5d colliders: %.3f\n", n, eng / base);
+        if (base > 0 && eng > 0) std::printf("  %5d %s: %.3f\n", n, gr.of, eng / base);
       }
-      const double b1 = time(g + "_Baseline/1000"), b10 = time(g + "_Baseline/10000");
-      const double e1 = time(g + "_Engine/1000"), e10 = time(g + "_Engine/10000");
+      const double b1 = time(g + "_Baseline/" + std::to_string(gr.small)), b10 = time(g + "_Baseline/" + std::to_string(gr.large));
+      const double e1 = time(g + "_Engine/" + std::to_string(gr.small)), e10 = time(g + "_Engine/" + std::to_string(gr.large));
       if (b1 > 0 && b10 > 0 && e1 > 0 && e10 > 0)
-        std::printf("growth from 1,000 to 10,000 colliders: baseline %.2fx, engine %.2fx\n", b10 / b1, e10 / e1);
+        std::printf("growth from %d to %d %s: baseline %.2fx, engine %.2fx\n", gr.small, gr.large, gr.of, b10 / b1, e10 / e1);
     }
   }
 
@@ -202,6 +386,8 @@ BENCHMARK(quench::Raycast_Baseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 BENCHMARK(quench::Raycast_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::SphereOverlap_Baseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::SphereOverlap_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::CrowdStep_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::CrowdStep_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
