@@ -90,7 +90,8 @@ class Collider : public Behaviour {
   // on it).
   uint32_t bulletChanges_ = 0;
   // The step (plus one) in which this collider's own object last moved, so the bodies touching
-  // it are woken in one pass over the contacts rather than one pass per moving collider.
+  // it are woken in one pass over the contacts rather than one pass per moving collider; for a
+  // child of a body's compound, the step its place in the body last changed.
   uint64_t movedInStep_ = 0;
   // Entries of the physics world's contact list this collider is in, so one that touches
   // nothing leaves without a look through every contact.

@@ -31,20 +31,25 @@ using namespace bullet_bridge;
 // (dynamic bodies, objects added by adapters) goes by Bullet's own rule: refreshed while awake.
 class PhysicsWorld::BulletWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  BulletWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+              btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), physics_(physics) {}
 
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
       if (o->getUserIndex() == kOwnCollider) continue;
       if (o->getUserIndex() == kBody && o->isKinematicObject()) {
-        if (kinematicBoundsKept(*o)) continue;
+        if (physics_.kinematicBoundsKept(*o)) continue;
       } else if (!o->isActive() && !getForceUpdateAllAabbs()) {
         continue;
       }
       updateSingleAabb(o);
     }
   }
+
+ private:
+  PhysicsWorld& physics_;
 };
 
 // Keeps out of Bullet's pair cache the pairs that can never report anything: a body's trigger
@@ -66,7 +71,7 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+      dynamics_(std::make_unique<BulletWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
   // Static objects are refreshed by hand when their transform moves; only moving ones each step.
   dynamics_->setForceUpdateAllAabbs(false);
@@ -148,9 +153,22 @@ bool PhysicsWorld::kinematicBoundsKept(const btCollisionObject& body) {
   auto& b = *static_cast<Rigidbody*>(body.getUserPointer());
   const PoseBits pose = poseBitsOf(body.getWorldTransform());
   if (!b.boundsStale_ && pose == b.boundsPose_) return true;
+  if (pose != b.boundsPose_) {
+    ++b.poseChanges_;
+    b.poseChangedInStep_ = stepCount_ + 1;
+  }
   b.boundsStale_ = false;
   b.boundsPose_ = pose;
   return false;
+}
+
+std::optional<PhysicsWorld::ShapeStamp> PhysicsWorld::stampOf(const Collider& c) const {
+  const uint64_t step = stepCount_ + 1;
+  if (c.object_) return ShapeStamp{c.bulletChanges_, c.movedInStep_ == step};
+  const Rigidbody* b = c.owner_;
+  if (!b || !b->isKinematic) return std::nullopt;
+  return ShapeStamp{(uint64_t{b->poseChanges_} << 32) | c.bulletChanges_,
+                    b->poseChangedInStep_ == step || c.movedInStep_ == step};
 }
 
 btTransform PhysicsWorld::comOf(const Rigidbody& b) {

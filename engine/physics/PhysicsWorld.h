@@ -95,8 +95,8 @@ class PhysicsWorld : public Subsystem {
   static const Rigidbody* bodyOf(const btCollisionObject& object);
   // Whether a kinematic body's bounds in the broad phase still fit: neither its pose in Bullet
   // nor its compound changed since they were made. Else they are about to be made again, for
-  // the pose it has now.
-  static bool kinematicBoundsKept(const btCollisionObject& body);
+  // the pose it has now (and a changed pose is counted, see Rigidbody::poseChanges_).
+  bool kinematicBoundsKept(const btCollisionObject& body);
 
   struct Contact {
     Ref<Collider> a, b;  ///< a's id sorts before b's
@@ -196,6 +196,25 @@ class PhysicsWorld : public Subsystem {
     float keepWithin;  ///< (m) a pair already touching goes on touching up to this far apart
   };
   std::vector<TriggerTouch> triggerTouches_;
+  // The last distance test of each trigger pair whose two sides stood still in that step. A pair
+  // whose sides still stand exactly where they were, with the same shapes (told by the stamps),
+  // gives the same distance: a crowd standing about is not tested again step after step.
+  // Entries not met in a step are dropped after it.
+  struct StillPair {
+    uint64_t triggerStamp, otherStamp;
+    float distance;
+    bool measured;  ///< false: the test gave up on the shapes (taken as apart)
+    uint64_t seenStep;
+  };
+  std::unordered_map<PairKey, StillPair, PairKeyHash> stillPairs_;
+  // What a collider's shape and its place in Bullet were last changed by, as a number that
+  // changes whenever they do, and whether they changed in this step; nullopt for a collider on a
+  // dynamic body, which the simulation itself moves.
+  struct ShapeStamp {
+    uint64_t stamp;
+    bool changedThisStep;
+  };
+  std::optional<ShapeStamp> stampOf(const Collider& c) const;
   uint64_t stepCount_ = 0;
   // Bodies that write their pose back after a step, with their depth (kept to save allocating).
   std::vector<std::pair<int, Rigidbody*>> writeOrder_;

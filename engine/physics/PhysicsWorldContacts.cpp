@@ -262,15 +262,34 @@ void PhysicsWorld::touchTriggerShape(Collider& trigger, const btTransform& trigg
   // Every collider's shape is convex (box, sphere, capsule). Bullet's GJK gives the distance
   // between the shapes' cores, without their margins; shapes whose cores meet overlap, and no
   // depth is needed.
+  // Two sides that stood still in this step may have stood just so in the last one.
+  StillPair* still = nullptr;
+  const std::optional<ShapeStamp> triggerStamp = stampOf(trigger), otherStamp = stampOf(other);
+  if (triggerStamp && otherStamp && !triggerStamp->changedThisStep && !otherStamp->changedThisStep) {
+    const auto [it, added] = stillPairs_.try_emplace(PairKey{keyOf(trigger), keyOf(other)});
+    still = &it->second;
+    still->seenStep = stepCount_ + 1;
+    if (!added && still->triggerStamp == triggerStamp->stamp && still->otherStamp == otherStamp->stamp) {
+      if (still->measured) triggerTouches_.push_back({&trigger, &other, still->distance, keepWithin});
+      return;
+    }
+    still->triggerStamp = triggerStamp->stamp;
+    still->otherStamp = otherStamp->stamp;
+  }
   const auto& a = static_cast<const btConvexShape&>(*trigger.shape_);
   const auto& b = static_cast<const btConvexShape&>(otherShape);
   btGjkEpaSolver2::sResults r;
   float distance = 0;
+  bool measured = true;
   if (btGjkEpaSolver2::Distance(&a, triggerPose, &b, otherPose, otherPose.getOrigin() - triggerPose.getOrigin(), r))
     distance = r.distance - a.getMargin() - b.getMargin();
   else if (r.status != btGjkEpaSolver2::sResults::Penetrating)
-    return;  // GJK gave up (degenerate shapes): taken as apart
-  triggerTouches_.push_back({&trigger, &other, distance, keepWithin});
+    measured = false;  // GJK gave up (degenerate shapes): taken as apart
+  if (still) {
+    still->distance = distance;
+    still->measured = measured;
+  }
+  if (measured) triggerTouches_.push_back({&trigger, &other, distance, keepWithin});
 }
 
 void PhysicsWorld::deliver(const Contact& contact, int kind) {

@@ -253,6 +253,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
   b.comRotation_ = fromBt(principal.getRotation());
   body.setCollisionShape(empty ? b.emptyShape_.get() : static_cast<btCollisionShape*>(b.compound_.get()));
   b.boundsStale_ = true;
+  ++b.poseChanges_;
   b.breakingThreshold_ = breakingThresholdOf(*body.getCollisionShape());
   const btTransform bodyWorld = objectWorld * principal;
   body.setCenterOfMassTransform(bodyWorld);

@@ -62,6 +62,7 @@ void PhysicsWorld::syncColliderPose(Collider& c) {
     const btTransform local = (objectPose(owner.transform()) * comOf(owner)).inverse() * colliderPose(c);
     if (samePose(local, compound.getChildTransform(c.childIndex_))) return;
     ++c.bulletChanges_;
+    c.movedInStep_ = stepCount_ + 1;
     compound.updateChildTransform(c.childIndex_, local, true);
     owner.boundsStale_ = true;  // the compound's bounds changed, not only its pose
   }
@@ -115,6 +116,8 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
 
   triggerTouches_.clear();
   dynamics_->stepSimulation(dt, 0);
+  // Still pairs not met in this step have parted or stopped standing still.
+  std::erase_if(stillPairs_, [step = stepCount_ + 1](const auto& entry) { return entry.second.seenStep != step; });
   // Bullet leaves moved bodies' bounds as they were before integration; queries until the next
   // step need them where the bodies are now (only awake dynamic bodies moved in the step).
   dynamics_->updateAabbs();

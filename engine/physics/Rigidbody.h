@@ -96,6 +96,10 @@ class Rigidbody : public Behaviour {
   // child's place in the compound changed.
   std::array<float, 12> boundsPose_{};
   bool boundsStale_ = true;
+  // Bumped whenever a kinematic body's pose in Bullet or its compound changes, with the step
+  // (plus one) it last did, for the trigger tests that reuse a still pair's distance.
+  uint32_t poseChanges_ = 0;
+  uint64_t poseChangedInStep_ = 0;
   // Pose of Bullet's body frame (centre of mass, principal axes) in the object's frame.
   Vector3 comPosition_{};
   Quaternion comRotation_{};

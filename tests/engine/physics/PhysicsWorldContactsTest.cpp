@@ -526,6 +526,54 @@ TEST_F(TriggerFrames, TriggerStandingOnTheFloorTouchesItUntilLifted) {
   }
 }
 
+// A pair whose sides stand still is not measured again; whatever moves or reshapes a side must
+// still part them in the step it happens. Two balls side by side on a diagonal: each change
+// leaves them 13 or 5 cm apart, their bounds still overlapping, so only a fresh measure tells.
+TEST_F(TriggerFrames, StillPairPartsInTheStepEitherSideChanges) {
+  struct Case {
+    const char* name;
+    bool sentryOnBody;  ///< else the trigger has no body
+    void (*part)(GameObject& sentry, SphereCollider& trigger, GameObject& crate, SphereCollider& lid);
+  };
+  using S = SphereCollider;
+  const Case cases[] = {
+      {"the trigger's body moves", true, [](GameObject& s, S&, GameObject&, S&) { s.transform().setPosition({-0.2f, 0, -0.2f}); }},
+      {"the trigger's object moves", false, [](GameObject& s, S&, GameObject&, S&) { s.transform().setPosition({-0.2f, 0, -0.2f}); }},
+      {"the trigger shrinks", true, [](GameObject&, S& t, GameObject&, S&) { t.radius = 0.3f; }},
+      {"the trigger's centre moves", false, [](GameObject&, S& t, GameObject&, S&) { t.center = {-0.2f, 0, -0.2f}; }},
+      {"the other body moves", true, [](GameObject&, S&, GameObject& c, S&) { c.transform().setPosition({0.8f, 0, 0.8f}); }},
+      {"the other body's child moves in it", false,
+       [](GameObject&, S&, GameObject&, S& l) { l.transform().setLocalPosition({0.2f, 0, 0.2f}); }},
+      {"the other body's child shrinks", true, [](GameObject&, S&, GameObject&, S& l) { l.radius = 0.3f; }},
+      {"the other body's child's centre moves", true, [](GameObject&, S&, GameObject&, S& l) { l.center = {0.2f, 0, 0.2f}; }},
+  };
+  constexpr int kPartAt = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    GameObject& sentry = h.object("sentry");
+    if (c.sentryOnBody) sentry.addComponent<Rigidbody>().isKinematic = true;
+    auto& trigger = sentry.addComponent<SphereCollider>();  // radius 0.5
+    trigger.isTrigger = true;
+    GameObject& crate = h.object("crate");
+    crate.transform().setPosition({0.6f, 0, 0.6f});  // 0.85 m from the sentry: overlapping
+    crate.addComponent<Rigidbody>().isKinematic = true;
+    SphereCollider& lid = sphere("lid", {0.6f, 0, 0.6f}, 0.5f, &crate);
+    trace(sentry);
+    trace(lid.gameObject());
+    for (step = 0; step < kSteps; ++step) {
+      if (step == kPartAt) c.part(sentry, trigger, crate, lid);
+      steps(1);
+    }
+    using Heard = std::map<std::string, std::string>;
+    EXPECT_EQ(heard["sentry"], (Heard{{"lid", line(0, kPartAt)}}));
+    EXPECT_EQ(heard["lid"], (Heard{{"sentry", line(0, kPartAt)}}));
+    h.world().destroy(sentry);
+    h.world().destroy(crate);
+    steps(1);
+  }
+}
+
 constexpr Vector3 kTriggerCube{1, 1, 1};
 
 INSTANTIATE_TEST_SUITE_P(
