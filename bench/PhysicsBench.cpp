@@ -184,17 +184,19 @@ constexpr int kCrowdSteps = 50;  ///< one iteration: a second of walking
 
 // Where robot `i` of the crowd is at step `t`: rows of 50, 1.6 m apart across and 1.4 m deep, so
 // that each trigger overlaps its neighbours' triggers and bodies, walking on at 2.2 m/s with a
-// sway that keeps their places in the crowd changing, each turret turning its own way.
+// sway that keeps their places in the crowd changing, each turret turning its own way. A crowd
+// that stands (firing, say) keeps its first places and only turns its turrets.
 struct CrowdPose {
   Vector3 position;
   float heading, turret;  ///< (degrees) of the body, of the turret on it
 };
-CrowdPose crowdPose(int i, int t) {
-  const float time = static_cast<float>(t) * Time::kFixedDelta;
+CrowdPose crowdPose(int i, int t, bool walking) {
+  const float turretTime = static_cast<float>(t) * Time::kFixedDelta;
+  const float time = walking ? turretTime : 0.0f;
   const float phase = static_cast<float>(i) * 0.7f;
   const float sway = 0.4f * std::sin(1.5f * time + phase);
   return {{1.6f * static_cast<float>(i % 50) + sway, 0, 1.4f * static_cast<float>(i / 50) + 2.2f * time},
-          10 * std::sin(time + phase), 40 * time + phase * 30};
+          10 * std::sin(time + phase), 40 * turretTime + phase * 30};
 }
 
 // Hears the trigger's stays, as the robots' behaviours do.
@@ -210,8 +212,9 @@ struct EngineCrowd {
   std::vector<Transform*> turrets;
   int64_t stays = 0;
   int t = 0;
+  bool walking;
 
-  explicit EngineCrowd(int n) {
+  EngineCrowd(int n, bool walks) : walking(walks) {
     Log::setStderrEnabled(false);
     world.addSystem<PhysicsWorld>();
     for (int i = 0; i < n; ++i) {
@@ -235,9 +238,10 @@ struct EngineCrowd {
     }
     step();
   }
+  static int64_t heard(const EngineCrowd& c) { return c.stays; }
   void step() {
     for (size_t i = 0; i < robots.size(); ++i) {
-      const CrowdPose p = crowdPose(static_cast<int>(i), t);
+      const CrowdPose p = crowdPose(static_cast<int>(i), t, walking);
       robots[i]->transform().setPositionAndRotation(p.position, Quaternion::euler(0, p.heading, 0));
       turrets[i]->setLocalRotation(Quaternion::euler(0, p.turret, 0));
     }
@@ -265,13 +269,14 @@ struct BulletCrowd {
   std::vector<Robot> robots;
   int64_t overlaps = 0;
   int t = 0;
+  bool walking;
 
   static btTransform poseOf(Vector3 p, float degrees) {
     const Quaternion q = Quaternion::euler(0, degrees, 0);
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
   }
 
-  explicit BulletCrowd(int n) {
+  BulletCrowd(int n, bool walks) : walking(walks) {
     for (const RobotBox& part : kRobotParts)
       partShapes.push_back(std::make_unique<btBoxShape>(btVector3(part.size.x, part.size.y, part.size.z) * 0.5f));
     for (int i = 0; i < n; ++i) {
@@ -301,9 +306,10 @@ struct BulletCrowd {
       world.removeRigidBody(r.body.get());
     }
   }
+  static int64_t heard(const BulletCrowd& c) { return c.overlaps; }
   void step() {
     for (size_t i = 0; i < robots.size(); ++i) {
-      const CrowdPose p = crowdPose(static_cast<int>(i), t);
+      const CrowdPose p = crowdPose(static_cast<int>(i), t, walking);
       Robot& r = robots[i];
       const btTransform pose = poseOf(p.position, p.heading);
       r.motion->setWorldTransform(pose);
@@ -323,21 +329,19 @@ struct BulletCrowd {
   }
 };
 
-void CrowdStep_Baseline(benchmark::State& state) {
-  BulletCrowd crowd(static_cast<int>(state.range(0)));
+template <class Crowd>
+void runCrowd(benchmark::State& state, bool walking, const char* heard) {
+  Crowd crowd(static_cast<int>(state.range(0)), walking);
   for (auto _ : state)
     for (int i = 0; i < kCrowdSteps; ++i) crowd.step();
-  state.counters["overlapsPerStep"] = static_cast<double>(crowd.overlaps) / crowd.t;
+  state.counters[heard] = static_cast<double>(Crowd::heard(crowd)) / crowd.t;
   state.SetItemsProcessed(state.iterations() * kCrowdSteps);
 }
 
-void CrowdStep_Engine(benchmark::State& state) {
-  EngineCrowd crowd(static_cast<int>(state.range(0)));
-  for (auto _ : state)
-    for (int i = 0; i < kCrowdSteps; ++i) crowd.step();
-  state.counters["staysPerStep"] = static_cast<double>(crowd.stays) / crowd.t;
-  state.SetItemsProcessed(state.iterations() * kCrowdSteps);
-}
+void CrowdStep_Baseline(benchmark::State& state) { runCrowd<BulletCrowd>(state, true, "overlapsPerStep"); }
+void CrowdStep_Engine(benchmark::State& state) { runCrowd<EngineCrowd>(state, true, "staysPerStep"); }
+void CrowdStand_Baseline(benchmark::State& state) { runCrowd<BulletCrowd>(state, false, "overlapsPerStep"); }
+void CrowdStand_Engine(benchmark::State& state) { runCrowd<EngineCrowd>(state, false, "staysPerStep"); }
 
 // Keeps the console output and remembers each run's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -356,7 +360,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     for (const Group& gr : {Group{"Raycast", "same queries, same Bullet world", "colliders", 1000, 10000},
                             Group{"SphereOverlap", "same queries, same Bullet world", "colliders", 1000, 10000},
-                            Group{"CrowdStep", "the same walking robots, stepped", "robots", 100, 1000}}) {
+                            Group{"CrowdStep", "the same walking robots, stepped", "robots", 100, 1000},
+                            Group{"CrowdStand", "the same robots standing, turrets turning", "robots", 100, 1000}}) {
       const std::string g = std::string("quench::") + gr.name;
       std::printf("\n%s ratios (engine / baseline, %s):\n", gr.name, gr.what);
       for (int n : {gr.small, gr.large}) {
@@ -388,6 +393,8 @@ BENCHMARK(quench::SphereOverlap_Baseline)->Arg(1000)->Arg(10000)->Unit(benchmark
 BENCHMARK(quench::SphereOverlap_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::CrowdStep_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::CrowdStep_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::CrowdStand_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::CrowdStand_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
