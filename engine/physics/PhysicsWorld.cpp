@@ -29,6 +29,7 @@ using namespace bullet_bridge;
 // kinematic body only when its pose or its compound changed. Left to Bullet, every trigger on a
 // body and every kinematic body was refreshed twice a step whether it had moved or not. The rest
 // (dynamic bodies, objects added by adapters) goes by Bullet's own rule: refreshed while awake.
+// An adapter that moves one of our colliders' objects through Bullet refreshes its bounds itself.
 class PhysicsWorld::BulletWorld final : public btDiscreteDynamicsWorld {
  public:
   BulletWorld(PhysicsWorld& physics, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
