@@ -36,8 +36,12 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 bool NavMeshAgent::setDestination(Vector3 target) {
   const bool near = hasDestination_ && (target - destination_).sqrLength() < kRetargetDistance * kRetargetDistance;
   if (near && (requested_ || arrived_)) return crowdIndex_ >= 0;
+  // Walking to a destination that moves (a robot after the player): the path it has is followed
+  // to the new point if it can be, which costs far less than planning again.
+  const bool walking = hasDestination_ && requested_ && !arrived_ && !isStopped;
   destination_ = target;
   hasDestination_ = true;
+  if (walking && system_ && crowdIndex_ >= 0 && system_->followTarget(*this)) return true;
   arrived_ = false;
   status_ = NavMeshPathStatus::Invalid;
   if (!system_ || crowdIndex_ < 0) return false;  // asked for once the agent is placed
@@ -73,6 +77,7 @@ float NavMeshAgent::remainingDistance() const {
 void NavMeshAgent::resetPath() {
   hasDestination_ = false;
   requested_ = false;
+  followPending_ = false;
   arrived_ = false;
   status_ = NavMeshPathStatus::Invalid;
   if (system_ && crowdIndex_ >= 0) system_->crowd()->resetMoveTarget(crowdIndex_);

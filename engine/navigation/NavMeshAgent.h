@@ -37,8 +37,10 @@ class NavMeshAgent : public Behaviour {
   bool isStopped = false;
 
   // Walks to the point of the mesh nearest `target`. Cheap to call every frame: a target within
-  // a few centimetres of the current one changes nothing. False when the agent is not on a mesh
-  // or nothing walkable is near the target.
+  // a few centimetres of the current one changes nothing, and one that moved a little from where
+  // the path was planned to (less than a quarter of the agent's distance from there, or a metre)
+  // is reached by stretching the path over the mesh to it, unless a wall or a gap stands between.
+  // False when the agent is not on a mesh or nothing walkable is near the target.
   bool setDestination(Vector3 target);
   Vector3 destination() const { return destination_; }
   bool hasPath() const;
@@ -65,9 +67,12 @@ class NavMeshAgent : public Behaviour {
   Vector3 destination_{};
   bool hasDestination_ = false;
   bool requested_ = false;       ///< the crowd has been given the current destination
+  // The destination moved while its path was still being planned; the path is stretched to it
+  // once the crowd has answered.
+  bool followPending_ = false;
   bool arrived_ = false;         ///< within the stopping distance; the crowd's target is cleared
   bool appliedStop_ = false;     ///< isStopped as last handed to the crowd
-  Vector3 requestedTarget_{};    ///< the mesh point last requested
+  Vector3 requestedTarget_{};    ///< the mesh point last planned to (not the ones followed since)
   Vector3 lastWritten_{};        ///< transform position written after the last crowd update
   bool wroteOnce_ = false;
   float remaining_ = 0;          ///< (m) from the last crowd update

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavigationSystem.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -41,6 +42,15 @@ constexpr float kTargetExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr float kCollisionQueryRadii = 6;
 // How far ahead along its path an agent looks for a straighter way, in agent radii.
 constexpr float kPathOptimizationRadii = 30;
+// A destination that moved less than this share of the agent's distance from the point its path
+// was planned to (and at least kFollowMin metres) is reached by stretching the path over the mesh
+// to it; farther, the path is planned again. Stretching never crosses a wall, but it may keep a
+// detour a new plan would not take: at a quarter of the distance the agent's heading barely
+// changes, and the plan is made again, from nearer, well before it gets there.
+constexpr float kFollowShare = 0.25f;
+constexpr float kFollowMin = 1.0f;
+// (m) how close the stretched path's end must come to the new destination to count as there.
+constexpr float kFollowSlack = 0.01f;
 
 // What a crowd agent takes from its NavMeshAgent besides speed: size, acceleration, how far it
 // looks and how it avoids others. Shared by placing an agent and pushing its changes.
@@ -359,6 +369,7 @@ void NavigationSystem::leaveCrowd(NavMeshAgent& a) {
   if (crowd_ && a.crowdIndex_ >= 0) crowd_->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
   a.requested_ = false;
+  a.followPending_ = false;
   a.wroteOnce_ = false;
   a.pushedSpeed_ = a.pushedAccel_ = a.pushedRadius_ = a.pushedHeight_ = -1;
   a.pushedQuality_ = -1;
@@ -426,10 +437,43 @@ bool NavigationSystem::requestTarget(NavMeshAgent& a) {
     return false;
   }
   a.requested_ = true;
+  a.followPending_ = false;
   a.arrived_ = false;
   a.status_ = NavMeshPathStatus::Invalid;
   a.requestedTarget_ = vec(nearest);
   a.remaining_ = std::numeric_limits<float>::infinity();
+  return true;
+}
+
+bool NavigationSystem::followTarget(NavMeshAgent& a) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+  const float reach = std::max(kFollowMin, kFollowShare * Vector3::distance(vec(ag->npos), a.requestedTarget_));
+  if ((a.destination_ - a.requestedTarget_).sqrLength() > reach * reach) return false;
+  const unsigned char state = ag->targetState;
+  if (state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+      state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+    // Asking again would throw away the place in the planning queue: far agents, asking every
+    // few frames, would never get a whole path. The answer is stretched when it comes.
+    a.followPending_ = true;
+    return true;
+  }
+  // Only a path that reaches its target is stretched; a partial one is planned again, in case the
+  // destination has come within reach.
+  if (state != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getLastPoly() != ag->targetRef) return false;
+  const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query_->findNearestPoly(xyz(a.destination_), kTargetExtents, filter, &ref, nearest);
+  if (!ref || !ag->corridor.moveTargetPosition(nearest, query_.get(), filter)) return false;
+  // The stretch slides along walls and stops at gaps: ending short of the point, or over the
+  // right spot on another floor, means the way there is not the way the path goes. The plan made
+  // then replaces this corridor whole.
+  const float* reached = ag->corridor.getTarget();
+  const float dx = reached[0] - nearest[0], dz = reached[2] - nearest[2];
+  if (ag->corridor.getLastPoly() != ref || dx * dx + dz * dz > kFollowSlack * kFollowSlack) return false;
+  ag->targetRef = ref;
+  dtVcopy(ag->targetPos, nearest);
+  a.followPending_ = false;
   return true;
 }
 
@@ -488,6 +532,7 @@ void NavigationSystem::lateStep(World& world, float dt) {
       }
     }
     if (a.hasDestination_ && !a.requested_ && !a.arrived_ && !a.isStopped) requestTarget(a);
+    else if (a.followPending_ && !a.arrived_ && !a.isStopped && !followTarget(a)) requestTarget(a);
     pushParameters(a);
   }
   crowd_->update(dt, nullptr);
@@ -514,7 +559,9 @@ void NavigationSystem::afterUpdate(NavMeshAgent& a, float dt) {
         if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
           d += Vector3::distance(from, vec(ag->targetPos));
         a.remaining_ = d;
-        if (d <= a.stoppingDistance + kArriveTolerance) {
+        // A destination that moved while this path was planned is judged once the path is
+        // stretched to it, in the next step.
+        if (!a.followPending_ && d <= a.stoppingDistance + kArriveTolerance) {
           a.arrived_ = true;
           a.pathEnd_ = ag->ncorners > 0 ? vec(&ag->cornerVerts[(ag->ncorners - 1) * 3]) : pos;
           crowd_->resetMoveTarget(a.crowdIndex_);

@@ -126,6 +126,9 @@ class NavigationSystem : public Subsystem {
   void rebuildCrowd(int capacity);
   void pushParameters(NavMeshAgent& a);
   bool requestTarget(NavMeshAgent& a);
+  // Stretches the path of `a` to its moved destination, or leaves that to when the path being
+  // planned arrives; false when it has to be planned again.
+  bool followTarget(NavMeshAgent& a);
   bool warp(NavMeshAgent& a, Vector3 position);
   void afterUpdate(NavMeshAgent& a, float dt);
 

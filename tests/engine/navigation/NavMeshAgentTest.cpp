@@ -123,7 +123,7 @@ TEST_F(NavMeshAgentTest, AgentOnAnInactiveObjectLeavesTheCrowd) {
   EXPECT_EQ(nav->agentCount(), 0u);
 }
 
-TEST_F(NavMeshAgentTest, SettingTheSameDestinationAgainDoesNotReplan) {
+TEST_F(NavMeshAgentTest, ANearbyDestinationKeepsThePathAndAFarOneIsPlannedAgain) {
   nav->bake(h.world());
   NavMeshAgent& a = agent({-8, 0, -8});
   const Vector3 goal{8, 0, 8};
@@ -135,9 +135,67 @@ TEST_F(NavMeshAgentTest, SettingTheSameDestinationAgainDoesNotReplan) {
     EXPECT_FALSE(a.pathPending()) << "call " << i;
     h.frames(1, kDt);
   }
-  a.setDestination(goal + Vector3{-2, 0, 0});
-  EXPECT_TRUE(a.pathPending()) << "a target that moved noticeably is planned again";
-  EXPECT_EQ(a.destination(), (goal + Vector3{-2, 0, 0}));
+  // 22 m away, a target 1.5 m off is reached by stretching the path; 8 m off is a new plan.
+  a.setDestination(goal + Vector3{-1.5f, 0, 0});
+  EXPECT_FALSE(a.pathPending()) << "a target near the planned one is followed";
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
+  EXPECT_EQ(a.destination(), (goal + Vector3{-1.5f, 0, 0}));
+  a.setDestination(goal + Vector3{-8, 0, 0});
+  EXPECT_TRUE(a.pathPending()) << "a target that moved far is planned again";
+  EXPECT_EQ(a.destination(), (goal + Vector3{-8, 0, 0}));
+}
+
+TEST_F(NavMeshAgentTest, FollowsADestinationThatKeepsMovingToWhereItStops) {
+  nav->bake(h.world());
+  NavMeshAgent& a = agent({-8, 0, -8});
+  Vector3 target{8, 0, 8};
+  a.setDestination(target);
+  ASSERT_TRUE(runUntil([&] { return !a.pathPending(); }, 1.0f));
+  // Then it runs west at 3 m/s, asked for every frame as game code does: the path is stretched
+  // after it, and planned again only now and then, as the target draws away from the planned end.
+  int plans = 0;
+  for (int i = 0; i < 120; ++i) {
+    target.x -= 3 * kDt;
+    a.setDestination(target);
+    if (a.pathPending()) ++plans;
+    h.frames(1, kDt);
+  }
+  EXPECT_LE(plans, 6) << "of 120 moves";
+  EXPECT_TRUE(runUntil([&] { return flatDistance(a.transform().position(), target) < 0.1f; }, 10.0f))
+      << "stopped " << flatDistance(a.transform().position(), target) << " m from the target";
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::Complete);
+}
+
+TEST_F(NavMeshAgentTest, ADestinationMovedWhileItsPathIsPlannedIsWhereItGoes) {
+  nav->bake(h.world());
+  NavMeshAgent& a = agent({-8, 0, -8});
+  a.setDestination({8, 0, 8});
+  const Vector3 moved{7.5f, 0, 8};  // before the crowd has planned the first
+  a.setDestination(moved);
+  EXPECT_TRUE(runUntil([&] { return flatDistance(a.transform().position(), moved) < 0.1f; }, 10.0f))
+      << "stopped " << flatDistance(a.transform().position(), moved) << " m from the target";
+}
+
+TEST_F(NavMeshAgentTest, ADestinationThatJumpsAcrossAWallIsPlannedAgain) {
+  nav->bake(h.world());
+  NavMeshAgent& a = agent({-9, 0, -9});
+  a.setDestination({0, 0, -1.2f});  // just south of the wall's middle
+  ASSERT_TRUE(runUntil([&] { return !a.pathPending(); }, 1.0f));
+  h.frames(10, kDt);
+  // 2.4 m is near enough to be followed, but the wall is in the way: only a new plan gets there.
+  const Vector3 beyond{0, 0, 1.2f};
+  a.setDestination(beyond);
+  EXPECT_TRUE(a.pathPending());
+  bool crossedWall = false;
+  const bool there = runUntil(
+      [&] {
+        const Vector3 p = a.transform().position();
+        if (std::fabs(p.x) < 5.0f && std::fabs(p.z) < 0.25f) crossedWall = true;
+        return flatDistance(p, beyond) < 0.1f;
+      },
+      20.0f);
+  EXPECT_TRUE(there) << "ended at " << a.transform().position().x << ", " << a.transform().position().z;
+  EXPECT_FALSE(crossedWall);
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardsItsMotionAtItsAngularSpeed) {
