@@ -1,6 +1,8 @@
 // A crowd of agents crossing a field of pillars: stepped through the engine (NavigationSystem,
 // NavMeshAgent components, a patrol behaviour, the whole frame) against dtCrowd::update driven
 // by hand on the same navigation mesh with the same agents and the same patrol rule.
+// The same crowd chasing a point that runs round the pillars, against Detour asked for a new
+// path whenever the point has moved.
 // And an obstacle switched on and off inside a large level (a fire's wreck, a door): the
 // system's update after each switch against baking the level whole, which it used to do.
 // And that level baked whole (what a mission's start does): its tiles built one after the other
@@ -68,10 +70,26 @@ class Patrol : public Behaviour {
   }
 };
 
+// Heads for a point that moves (the player, for a robot), asking for it every frame.
+class Chase : public Behaviour {
+ public:
+  NavMeshAgent* agent = nullptr;
+  const Vector3* target = nullptr;
+  void update() override { agent->setDestination(*target); }
+};
+
+// Where the chased point is at time t: round the pillars at a run.
+Vector3 chasedAt(double t) {
+  constexpr double kRadius = 18, kSpeed = 2.5;
+  const double a = t * kSpeed / kRadius;
+  return {static_cast<float>(kRadius * std::cos(a)), 0, static_cast<float>(kRadius * std::sin(a))};
+}
+
+// The pillar field with `agents` agents on its west side, patrolling, or chasing `chased`.
 struct EngineScene {
   World world;
   NavigationSystem* nav;
-  explicit EngineScene(int agents) {
+  explicit EngineScene(int agents, const Vector3* chased = nullptr) {
     Log::setStderrEnabled(false);  // colliders complain that there is no physics here
     nav = &world.addSystem<NavigationSystem>();
     buildField(world);
@@ -80,51 +98,78 @@ struct EngineScene {
       GameObject& go = world.createObject("Agent");
       go.transform().setPosition(startOf(i));
       auto& agent = go.addComponent<NavMeshAgent>();
-      auto& patrol = go.addComponent<Patrol>();
-      patrol.agent = &agent;
-      patrol.a = startOf(i);
-      patrol.b = endOf(i);
+      if (chased) {
+        auto& chase = go.addComponent<Chase>();
+        chase.agent = &agent;
+        chase.target = chased;
+      } else {
+        auto& patrol = go.addComponent<Patrol>();
+        patrol.agent = &agent;
+        patrol.a = startOf(i);
+        patrol.b = endOf(i);
+      }
     }
+  }
+  int moving() {
+    int count = 0;
+    for (NavMeshAgent* a : world.findComponents<NavMeshAgent>())
+      if (a->velocity().sqrLength() > 0.25f) ++count;
+    return count;
+  }
+};
+
+// dtCrowd driven by hand on the engine scene's mesh, its agents of NavMeshAgent's default size,
+// speed and avoidance, looking as far round them as Detour's own sample does.
+struct HandCrowd {
+  EngineScene scene{0};  // only for its baked mesh
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd{dtAllocCrowd(), dtFreeCrowd};
+  explicit HandCrowd(int n) {
+    crowd->init(n, 0.5f, scene.nav->navMesh());
+    dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(2, &p);  // what avoidanceQuality 3 picks
+    for (int i = 0; i < n; ++i) {
+      dtCrowdAgentParams ap{};
+      ap.radius = 0.5f;
+      ap.height = 2;
+      ap.maxAcceleration = 8;
+      ap.maxSpeed = 3.5f;
+      ap.collisionQueryRange = 6;
+      ap.pathOptimizationRange = 15;
+      ap.separationWeight = 2;
+      ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+      ap.obstacleAvoidanceType = 2;
+      Vector3 s = startOf(i);
+      crowd->addAgent(&s.x, &ap);
+    }
+  }
+  void target(int idx, Vector3 at) {
+    const float ext[3] = {2, 4, 2};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    crowd->getNavMeshQuery()->findNearestPoly(&at.x, ext, crowd->getFilter(0), &ref, nearest);
+    crowd->requestMoveTarget(idx, ref, nearest);
+  }
+  int moving(int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      const float* v = crowd->getAgent(i)->vel;
+      if (v[0] * v[0] + v[2] * v[2] > 0.25f) ++count;
+    }
+    return count;
   }
 };
 
 void CrowdUpdate_Baseline(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  EngineScene scene(0);  // only for its baked mesh
-  dtNavMesh* mesh = scene.nav->navMesh();
-  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-  crowd->init(n, 0.5f, mesh);
-  dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-  p.velBias = 0.5f;
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
-  crowd->setObstacleAvoidanceParams(2, &p);  // what avoidanceQuality 3 picks
-  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
-  const float ext[3] = {2, 4, 2};
-  auto target = [&](int idx, Vector3 at) {
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&at.x, ext, crowd->getFilter(0), &ref, nearest);
-    crowd->requestMoveTarget(idx, ref, nearest);
-  };
+  HandCrowd hand(n);
+  dtCrowd* crowd = hand.crowd.get();
+  for (int i = 0; i < n; ++i) hand.target(i, endOf(i));
   std::vector<bool> towardsB(static_cast<size_t>(n), true);
-  for (int i = 0; i < n; ++i) {
-    dtCrowdAgentParams ap{};
-    ap.radius = 0.5f;
-    ap.height = 2;
-    ap.maxAcceleration = 8;
-    ap.maxSpeed = 3.5f;
-    ap.collisionQueryRange = 6;
-    ap.pathOptimizationRange = 15;
-    ap.separationWeight = 2;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                     DT_CROWD_OBSTACLE_AVOIDANCE;
-    ap.obstacleAvoidanceType = 2;
-    Vector3 s = startOf(i);
-    crowd->addAgent(&s.x, &ap);
-    target(i, endOf(i));
-  }
   for (auto _ : state) {
     for (int i = 0; i < n; ++i) {
       const dtCrowdAgent* ag = crowd->getAgent(i);
@@ -132,28 +177,59 @@ void CrowdUpdate_Baseline(benchmark::State& state) {
       Vector3 goal = towardsB[static_cast<size_t>(i)] ? endOf(i) : startOf(i);
       if (Vector3::distance({pos.x, 0, pos.z}, {goal.x, 0, goal.z}) <= kTurnAround) {
         towardsB[static_cast<size_t>(i)] = !towardsB[static_cast<size_t>(i)];
-        target(i, towardsB[static_cast<size_t>(i)] ? endOf(i) : startOf(i));
+        hand.target(i, towardsB[static_cast<size_t>(i)] ? endOf(i) : startOf(i));
       }
     }
     crowd->update(kDt, nullptr);
     benchmark::DoNotOptimize(crowd->getAgent(0)->npos[0]);
   }
-  int moving = 0;
-  for (int i = 0; i < n; ++i) {
-    const float* v = crowd->getAgent(i)->vel;
-    if (v[0] * v[0] + v[2] * v[2] > 0.25f) ++moving;
-  }
-  state.counters["moving"] = moving;  // both figures should show a crowd at work
+  state.counters["moving"] = hand.moving(n);  // both figures should show a crowd at work
   state.SetItemsProcessed(state.iterations() * n);
 }
 
 void CrowdUpdate_Engine(benchmark::State& state) {
   EngineScene scene(static_cast<int>(state.range(0)));
   for (auto _ : state) scene.world.step(kDt);
-  int moving = 0;
-  for (NavMeshAgent* a : scene.world.findComponents<NavMeshAgent>())
-    if (a->velocity().sqrLength() > 0.25f) ++moving;
-  state.counters["moving"] = moving;
+  state.counters["moving"] = scene.moving();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A crowd after a moving point: asking Detour for a new path each time the point has moved 10 cm
+// (what a game did before the agent followed moving destinations) against the engine's agents.
+constexpr float kReaskDistance = 0.1f;
+
+void CrowdChase_Baseline(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  HandCrowd hand(n);
+  double t = 0;
+  Vector3 chased = chasedAt(t);
+  std::vector<Vector3> asked(static_cast<size_t>(n), chased);
+  for (int i = 0; i < n; ++i) hand.target(i, chased);
+  for (auto _ : state) {
+    t += kDt;
+    chased = chasedAt(t);
+    for (int i = 0; i < n; ++i)
+      if (Vector3::distance(asked[static_cast<size_t>(i)], chased) > kReaskDistance) {
+        asked[static_cast<size_t>(i)] = chased;
+        hand.target(i, chased);
+      }
+    hand.crowd->update(kDt, nullptr);
+    benchmark::DoNotOptimize(hand.crowd->getAgent(0)->npos[0]);
+  }
+  state.counters["moving"] = hand.moving(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void CrowdChase_Engine(benchmark::State& state) {
+  double t = 0;
+  Vector3 chased = chasedAt(t);
+  EngineScene scene(static_cast<int>(state.range(0)), &chased);
+  for (auto _ : state) {
+    t += kDt;
+    chased = chasedAt(t);
+    scene.world.step(kDt);
+  }
+  state.counters["moving"] = scene.moving();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -243,6 +319,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(quench::CrowdUpdate_Baseline)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(quench::CrowdUpdate_Engine)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quench::CrowdChase_Baseline)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(quench::CrowdChase_Engine)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(quench::ObstacleSwitch_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::ObstacleSwitch_Engine)->Unit(benchmark::kMillisecond);
 // Wall time: the side-by-side bake's work is spread over threads the process's CPU time counts.
