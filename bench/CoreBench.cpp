@@ -42,6 +42,12 @@ void fillWorld(World& world, int64_t n) {
   world.step(0.01f);  // runs the starts
 }
 
+// The baseline's loop, on a cache line of its own: where it lands in the program moved its time
+// by a sixth (1.48 to 1.93 us for 1,000 calls) from edits elsewhere in this file.
+[[gnu::noinline, gnu::aligned(64)]] void updateAll(const std::vector<Behaviour*>& objects) {
+  for (Behaviour* o : objects) o->update();
+}
+
 // A plain loop of virtual calls over the very behaviours the engine's frame visits, in the order
 // it visits them (each type's in the order they were made, types in the order they first
 // came), so the ratio measures the frame's walk and not where the objects sit or which order
@@ -65,7 +71,7 @@ void FrameUpdates_Baseline(benchmark::State& state) {
   std::vector<Behaviour*> objects;
   for (const auto& group : byType) objects.insert(objects.end(), group.begin(), group.end());
   for (auto _ : state) {
-    for (Behaviour* o : objects) o->update();
+    updateAll(objects);
     benchmark::DoNotOptimize(sink);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
