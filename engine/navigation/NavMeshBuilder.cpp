@@ -339,12 +339,14 @@ int addJobs(std::vector<TileJob>& jobs, dtNavMesh& mesh, int& polygons, std::str
   return tiles;
 }
 
-// Frees what a failed or partly added bake still holds.
-void dropJobs(std::vector<TileJob>& jobs) {
-  for (TileJob& job : jobs) {
-    dtFree(job.tile.data);
-    job.tile.data = nullptr;
-  }
+// Builds the jobs' tiles side by side and puts them into `mesh`, freeing what a failure leaves
+// unused; what addJobs returns.
+int bakeJobs(const BakePlan& plan, std::vector<TileJob>& jobs, int threads, dtNavMesh& mesh, int& polygons,
+             std::string& problem) {
+  buildJobs(plan, jobs, threads);
+  const int tiles = addJobs(jobs, mesh, polygons, problem);
+  for (TileJob& job : jobs) dtFree(job.tile.data);  // null for every tile the mesh took
+  return tiles;
 }
 
 }  // namespace
@@ -377,9 +379,7 @@ NavMeshBuilder::Result NavMeshBuilder::build(const NavMeshGeometry& geometry, co
   jobs.reserve(static_cast<size_t>(plan.tilesX * plan.tilesZ));
   for (int tz = 0; tz < plan.tilesZ; ++tz)
     for (int tx = 0; tx < plan.tilesX; ++tx) jobs.emplace_back(tx, tz);
-  buildJobs(plan, jobs, threads);
-  result.tiles = addJobs(jobs, *mesh, result.polygons, result.problem);
-  dropJobs(jobs);
+  result.tiles = bakeJobs(plan, jobs, threads, *mesh, result.polygons, result.problem);
   if (result.tiles < 0) {
     result.tiles = result.polygons = 0;
     return result;
@@ -422,11 +422,8 @@ NavMeshBuilder::Update NavMeshBuilder::rebuild(dtNavMesh& mesh, const NavMeshGeo
   for (int tz = first(changedMin.z, plan.bmin.z); tz <= last(changedMax.z, plan.bmin.z, plan.tilesZ); ++tz)
     for (int tx = first(changedMin.x, plan.bmin.x); tx <= last(changedMax.x, plan.bmin.x, plan.tilesX); ++tx)
       jobs.emplace_back(tx, tz);
-  buildJobs(plan, jobs, threads);
   int polygons = 0;
-  const int added = addJobs(jobs, mesh, polygons, update.problem);
-  dropJobs(jobs);
-  if (added < 0) return update;
+  if (bakeJobs(plan, jobs, threads, mesh, polygons, update.problem) < 0) return update;
   update.tilesRebuilt = static_cast<int>(jobs.size());
   const dtNavMesh& built = mesh;
   for (int i = 0; i < built.getMaxTiles(); ++i) {
