@@ -44,24 +44,34 @@ void Transform::setLocalScale(Vector3 s) {
 }
 
 void Transform::markWorldDirty() {
-  if (worldDirty_) {
-    // Already marked, and so is everything below; a reader may still have seen the old count.
-    ++worldChangeCount_;
-    return;
-  }
+  // Counted even when already marked: a reader may have seen the count since the last mark.
   ++worldChangeCount_;
+  if (worldDirty_) return;  // and so is everything below
   worldDirty_ = true;
   if (children_.empty()) return;  // most moved objects are leaves
-  // The walk calls nothing, so one stack per thread serves every call.
-  thread_local std::vector<Transform*> stack;
-  stack.assign(children_.begin(), children_.end());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    ++t->worldChangeCount_;
-    if (t->worldDirty_) continue;
-    t->worldDirty_ = true;
-    stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+  // Depth first over the children lists themselves, nothing copied: a level still to finish is
+  // set aside only where the walk goes down into a child that has children of its own. The walk
+  // calls nothing and changes no list, so one stack per thread serves every call.
+  struct Level {
+    Transform* const* next;
+    Transform* const* end;
+  };
+  thread_local std::vector<Level> unfinished;
+  Level level{children_.data(), children_.data() + children_.size()};
+  for (;;) {
+    if (level.next == level.end) {
+      if (unfinished.empty()) return;
+      level = unfinished.back();
+      unfinished.pop_back();
+      continue;
+    }
+    Transform& t = **level.next++;
+    ++t.worldChangeCount_;
+    if (t.worldDirty_) continue;
+    t.worldDirty_ = true;
+    if (t.children_.empty()) continue;
+    if (level.next != level.end) unfinished.push_back(level);
+    level = {t.children_.data(), t.children_.data() + t.children_.size()};
   }
 }
 

@@ -32,11 +32,11 @@ void Robot_Move::update() {
     a->stoppingDistance = stop_distance;
     a->setDestination(_target->position());
   }
-  const float walkDistance = Vector3::distance(transform().position(), target->position());
+  // One distance serves both the walk and the guns: setting the animator's parameter moves nothing.
+  const float distance = Vector3::distance(transform().position(), target->position());
   // A robot whose animator lacks the parameter simply shows no walk.
-  if (Animator* a = anim.get(); a && a->hasParameter(kCanWalkId)) a->setBool(kCanWalkId, walkDistance > stop_distance);
-  const float shootDistance = Vector3::distance(transform().position(), target->position());
-  CanShoot = shootDistance <= shoot_distance;
+  if (Animator* a = anim.get(); a && a->hasParameter(kCanWalkId)) a->setBool(kCanWalkId, distance > stop_distance);
+  CanShoot = distance <= shoot_distance;
 }
 
 }  // namespace quench::game

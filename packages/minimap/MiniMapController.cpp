@@ -65,13 +65,12 @@ Vector2 MiniMapController::offsetOf(Vector3 world) const {
   return {Vector3::dot(d, right), Vector3::dot(d, up)};
 }
 
-MiniMapController::Blip MiniMapController::blipFor(BlipKind kind, Transform& t) const {
+MiniMapController::Blip MiniMapController::blipFor(BlipKind kind, Transform& t, Vector2 halfSize) const {
   Blip b;
   b.kind = kind;
   b.transform = &t;
   b.offset = offsetOf(t.position());
-  const float halfW = std::max(radius, 1e-3f) * aspect(), halfH = std::max(radius, 1e-3f);
-  b.mapPosition = {0.5f + b.offset.x / (2 * halfW), 0.5f + b.offset.y / (2 * halfH)};
+  b.mapPosition = {0.5f + b.offset.x / (2 * halfSize.x), 0.5f + b.offset.y / (2 * halfSize.y)};
   b.visible = b.mapPosition.x >= 0 && b.mapPosition.x <= 1 && b.mapPosition.y >= 0 && b.mapPosition.y <= 1;
   b.heading = deltaAngle(yaw_, yawOf(t));
   return b;
@@ -91,16 +90,20 @@ void MiniMapController::refresh() {
     c->transform().setPositionAndRotation(centre_ + Vector3::up() * height, Quaternion::euler(90, yaw_, 0));
   }
 
+  // (m) from the map's centre to its side and top edges; the same for every blip of the frame.
+  const float halfH = std::max(radius, 1e-3f);
+  const Vector2 halfSize{halfH * aspect(), halfH};
   World& w = world();
-  if (GameObject* player = w.findWithTag("Player")) blips_.push_back(blipFor(BlipKind::Player, player->transform()));
+  if (GameObject* player = w.findWithTag("Player"))
+    blips_.push_back(blipFor(BlipKind::Player, player->transform(), halfSize));
   const std::vector<MiniMapMarker*> markers = MiniMapMarker::shownIn(w);
   auto marked = [&](const GameObject& go) {
     return std::any_of(markers.begin(), markers.end(), [&](const MiniMapMarker* m) { return &m->gameObject() == &go; });
   };
   for (GameObject* enemy : w.findAllWithTag("Enemy"))
-    if (!marked(*enemy)) blips_.push_back(blipFor(BlipKind::Enemy, enemy->transform()));
+    if (!marked(*enemy)) blips_.push_back(blipFor(BlipKind::Enemy, enemy->transform(), halfSize));
   for (MiniMapMarker* m : markers) {
-    Blip b = blipFor(BlipKind::Point, m->transform());
+    Blip b = blipFor(BlipKind::Point, m->transform(), halfSize);
     b.color = m->color;
     if (!b.visible) {
       // Beyond the map: held on its edge, in the direction it lies.

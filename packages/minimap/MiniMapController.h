@@ -61,7 +61,8 @@ class MiniMapController : public Behaviour {
 
  private:
   Camera* camera() const;
-  Blip blipFor(BlipKind kind, Transform& t) const;
+  // `halfSize`: (m) from the map's centre to its side and top edges.
+  Blip blipFor(BlipKind kind, Transform& t, Vector2 halfSize) const;
 
   std::vector<Blip> blips_;
   Vector3 centre_;
