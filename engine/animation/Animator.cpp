@@ -358,8 +358,9 @@ void Animator::resolve(State& s) {
       Log::error(where() + ": state \"" + s.name + "\" moves \"" + t.path +
                  "\", which is not below the animator's object; that part stays still.");
     t.transform = tr;
-    // The pose before any state drove it is what the motions swing about.
-    if (tr && !t.isRoot) restOf(*tr);
+    // The pose before any state drove it is what the motions swing about; kept with the target,
+    // since a transform's rest pose, once noted, stays what it is.
+    if (tr && !t.isRoot) t.rest = restOf(*tr);
   }
   s.clipTargets.clear();
   if (s.clip)
@@ -465,7 +466,7 @@ void Animator::applyProcedural(const State& s, float previousTime, float time) {
       const float delta = angleAt(time, i) - angleAt(previousTime, i);
       if (delta != 0) tr->setLocalRotation(tr->localRotation() * Quaternion::angleAxis(delta, axis));
     } else {
-      tr->setLocalRotation(restOf(*tr) * Quaternion::angleAxis(angleAt(time, i), axis));
+      tr->setLocalRotation(s.targets[i].rest * Quaternion::angleAxis(angleAt(time, i), axis));
     }
   }
 }

@@ -154,6 +154,7 @@ class Animator : public Behaviour {
     std::string path;
     Ref<Transform> transform;
     bool isRoot = false;
+    Quaternion rest;  ///< restOf(transform), noted when the target is resolved
   };
   struct State {
     std::string name;

@@ -518,10 +518,12 @@ void NavigationSystem::lateStep(World& world, float dt) {
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0) continue;
     // Someone else moved the transform: the agent goes where it was put.
-    if (a.updatePosition && a.wroteOnce_ &&
-        (a.transform().position() - a.lastWritten_).sqrLength() > 1e-6f) {
-      warp(a, a.transform().position() - Vector3::up() * a.baseOffset);
-      if (a.crowdIndex_ < 0) continue;
+    if (a.updatePosition && a.wroteOnce_) {
+      const Vector3 at = a.transform().position();
+      if ((at - a.lastWritten_).sqrLength() > 1e-6f) {
+        warp(a, at - Vector3::up() * a.baseOffset);
+        if (a.crowdIndex_ < 0) continue;
+      }
     }
     if (a.isStopped != a.appliedStop_) {
       a.appliedStop_ = a.isStopped;
@@ -577,18 +579,21 @@ void NavigationSystem::afterUpdate(NavMeshAgent& a, float dt) {
       default: break;  // still being planned
     }
   }
-  if (a.updatePosition) {
-    const Vector3 at = pos + Vector3::up() * a.baseOffset;
-    if (!a.wroteOnce_ || at != a.lastWritten_) a.transform().setPosition(at);
-    a.lastWritten_ = a.transform().position();
-    a.wroteOnce_ = true;
-  }
+  // The turn first: reading the position back below works out the world pose, so a turn after
+  // it would mark everything below the agent again. Neither write depends on the other.
+  Transform& t = a.transform();
   if (a.updateRotation) {
     Vector3 flat{ag->vel[0], 0, ag->vel[2]};
     if (flat.sqrLength() > kTurnMinSpeed * kTurnMinSpeed) {
       Quaternion want = Quaternion::lookRotation(flat);
-      a.transform().setRotation(Quaternion::rotateTowards(a.transform().rotation(), want, a.angularSpeed * dt));
+      t.setRotation(Quaternion::rotateTowards(t.rotation(), want, a.angularSpeed * dt));
     }
+  }
+  if (a.updatePosition) {
+    const Vector3 at = pos + Vector3::up() * a.baseOffset;
+    if (!a.wroteOnce_ || at != a.lastWritten_) t.setPosition(at);
+    a.lastWritten_ = t.position();
+    a.wroteOnce_ = true;
   }
 }
 

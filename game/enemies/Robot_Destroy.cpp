@@ -1,5 +1,6 @@
 #include "game/enemies/Robot_Destroy.h"
 
+#include <bit>
 #include <charconv>
 
 #include "engine/audio/AudioSource.h"
@@ -36,7 +37,15 @@ std::string Robot_Destroy::formatHealth(float value) {
 }
 
 void Robot_Destroy::update() {
-  if (TextMesh* label = robot_health.get()) label->text = formatHealth(Robot_health);
+  if (TextMesh* label = robot_health.get()) {
+    const auto bits = std::bit_cast<uint32_t>(Robot_health);
+    if (!healthTextKept_ || bits != healthTextOf_) {
+      healthText_ = formatHealth(Robot_health);
+      healthTextOf_ = bits;
+      healthTextKept_ = true;
+    }
+    if (label->text != healthText_) label->text = healthText_;
+  }
   if (Robot_health > 0) return;
 
   // The object goes at the end of this frame; the rest of the sequence still runs now.

@@ -2,6 +2,9 @@
 // An enemy robot's hit points: shown on a 3D label, lowered by fire zones, melee colliders,
 // explosions and the player's hit-scan weapons; at zero the robot is removed, a ragdoll takes
 // its exact pose, and its death is announced.
+#include <cstdint>
+#include <string>
+
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -43,6 +46,13 @@ class Robot_Destroy : public Behaviour {
   static void CopyTransformsRecurse(const Transform& src, Transform& dst);
   // "100", "87.5", "-12": the number in its shortest general form.
   static std::string formatHealth(float value);
+
+ private:
+  // The label's text and the health it was worked out for (bit for bit: "-0" is not "0"): the
+  // label is set every frame, the health changes seldom.
+  std::string healthText_;
+  uint32_t healthTextOf_ = 0;
+  bool healthTextKept_ = false;
 };
 
 }  // namespace quench::game
