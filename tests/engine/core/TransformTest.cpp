@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/Harness.h"
 #include "tests/support/VectorNear.h"
@@ -103,6 +104,56 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
   root.setLocalRotation(root.localRotation());
   mid.setLocalScale(mid.localScale());
   EXPECT_EQ(leaf.worldChangeCount(), quiet) << "writing the pose a transform holds is no change";
+}
+
+TEST(TransformTest, AChangeReachesEveryBranchBelowItWhicheverWereReadBefore) {
+  // A tree whose branches fork at several depths: the mark must go down each of them, past
+  // parts read since the last change and parts not read, and come back up for the siblings.
+  testing::Harness h;
+  std::vector<Transform*> all;
+  auto add = [&](const char* name, Transform* parent) -> Transform& {
+    Transform& t = h.object(name, parent ? &parent->gameObject() : nullptr).transform();
+    t.setLocalPosition({static_cast<float>(all.size()), 1, 0});
+    t.setLocalEulerAngles({0, 10.0f * static_cast<float>(all.size()), 0});
+    all.push_back(&t);
+    return t;
+  };
+  Transform& root = add("root", nullptr);
+  Transform& a = add("a", &root);
+  Transform& a1 = add("a1", &a);
+  add("a1x", &a1);
+  add("a2", &a);
+  add("b", &root);
+  Transform& c = add("c", &root);
+  add("c1", &c);
+  Transform& c2 = add("c2", &c);
+  add("c2x", &c2);
+  add("c2y", &c2);
+  struct Case {
+    const char* name;
+    bool (*readBefore)(size_t index);
+  };
+  const Case cases[] = {
+      {"every part read", [](size_t) { return true; }},
+      {"none read", [](size_t) { return false; }},
+      {"every other part read", [](size_t i) { return i % 2 == 0; }},
+      {"only the last leaves read", [](size_t i) { return i >= 8; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint32_t> before;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (k.readBefore(i)) (void)all[i]->position();
+      before.push_back(all[i]->worldChangeCount());
+    }
+    root.setPosition(root.position() + Vector3{0, 0, 2});
+    root.rotate({0, 30, 0});
+    for (size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(all[i]->gameObject().name());
+      EXPECT_NE(all[i]->worldChangeCount(), before[i]);
+      testing::expectNear(all[i]->position(), composedPosition(*all[i]), kPoseTol);
+    }
+  }
 }
 
 TEST(TransformTest, ChildrenByIndexNameAndSiblingOrder) {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/TextMesh.h"
 #include "game/enemies/Explosion.h"
 #include "tests/support/Harness.h"
 
@@ -28,6 +29,28 @@ class RobotTest : public ::testing::Test {
 TEST_F(RobotTest, HealthTextUsesTheShortestGeneralForm) {
   const std::pair<float, const char*> cases[] = {{100, "100"}, {87.5f, "87.5"}, {-12, "-12"}, {0.25f, "0.25"}};
   for (auto [v, text] : cases) EXPECT_EQ(Robot_Destroy::formatHealth(v), text);
+}
+
+TEST_F(RobotTest, HealthLabelShowsTheHealthEveryFrame) {
+  Robot_Destroy& r = robot();
+  TextMesh& label = h.object("HealthLabel", &r.gameObject()).addComponent<TextMesh>();
+  r.robot_health = &label;
+  struct Step {
+    const char* what;
+    void (*change)(Robot_Destroy& robot, TextMesh& label);
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"at the start", [](Robot_Destroy&, TextMesh&) {}, "100"},
+      {"after a hit", [](Robot_Destroy& robot, TextMesh&) { robot.Robot_health = 87.5f; }, "87.5"},
+      {"after the label was written over", [](Robot_Destroy&, TextMesh& l) { l.text = "?"; }, "87.5"},
+      {"back at the first health", [](Robot_Destroy& robot, TextMesh&) { robot.Robot_health = 100; }, "100"},
+  };
+  for (const Step& step : steps) {
+    step.change(r, label);
+    h.frames(1);
+    EXPECT_EQ(label.text, step.shown) << step.what;
+  }
 }
 
 TEST_F(RobotTest, DiesOnceAtZeroWithTheLogLineAndTheEvent) {
