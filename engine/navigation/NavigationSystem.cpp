@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -231,6 +232,7 @@ void NavigationSystem::rebakeIfChanged(World& world) {
     // Something came or went inside the level (a fire's wreck, a loaded environment): only the
     // tiles round it are baked again. Agents stay in the crowd, which moves those standing on a
     // rebuilt tile onto its new polygons and plans their paths again.
+    forgetNearestToTarget();  // the tiles rebuilt may hold other polygons
     NavMeshBuilder::Update u = NavMeshBuilder::rebuild(*mesh_, geometry, settings, changedMin, changedMax);
     if (!u.ok) {
       bakeFrom(std::move(geometry), settings);
@@ -255,6 +257,7 @@ void NavigationSystem::clear() {
 }
 
 void NavigationSystem::dropMesh() {
+  forgetNearestToTarget();
   for (NavMeshAgent* a : agents_) leaveCrowd(*a);
   crowd_.reset();
   crowdCapacity_ = 0;
@@ -283,6 +286,7 @@ void NavigationSystem::sceneLoaded(World& world) {
 }
 
 void NavigationSystem::rebuildCrowd(int capacity) {
+  forgetNearestToTarget();  // its filters go with it
   for (NavMeshAgent* a : agents_) leaveCrowd(*a);
   crowd_.reset();
   crowdCapacity_ = 0;
@@ -426,9 +430,8 @@ bool NavigationSystem::place(NavMeshAgent& a, Vector3 position) {
 
 bool NavigationSystem::requestTarget(NavMeshAgent& a) {
   if (!crowd_ || a.crowdIndex_ < 0) return false;
-  dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(xyz(a.destination_), kTargetExtents, crowd_->getFilter(0), &ref, nearest);
+  const dtPolyRef ref = static_cast<dtPolyRef>(nearestToTarget(a.destination_, crowd_->getFilter(0), nearest));
   if (!ref || !crowd_->requestMoveTarget(a.crowdIndex_, ref, nearest)) {
     // Nothing walkable near the target: the destination is dropped rather than retried.
     a.hasDestination_ = false;
@@ -461,9 +464,8 @@ bool NavigationSystem::followTarget(NavMeshAgent& a) {
   // destination has come within reach.
   if (state != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getLastPoly() != ag->targetRef) return false;
   const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
-  dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(xyz(a.destination_), kTargetExtents, filter, &ref, nearest);
+  const dtPolyRef ref = static_cast<dtPolyRef>(nearestToTarget(a.destination_, filter, nearest));
   if (!ref || !ag->corridor.moveTargetPosition(nearest, query_.get(), filter)) return false;
   // The stretch slides along walls and stops at gaps: ending short of the point, or over the
   // right spot on another floor, means the way there is not the way the path goes. The plan made
@@ -475,6 +477,25 @@ bool NavigationSystem::followTarget(NavMeshAgent& a) {
   dtVcopy(ag->targetPos, nearest);
   a.followPending_ = false;
   return true;
+}
+
+std::uint64_t NavigationSystem::nearestToTarget(Vector3 point, const dtQueryFilter* filter, float nearest[3]) {
+  static_assert(sizeof(dtPolyRef) <= sizeof(std::uint64_t));
+  // Bit for bit: the search is only skipped where it would give the very same answer.
+  if (!nearestKept_ || filter != nearestFilter_ || std::memcmp(&point, &nearestAskedFor_, sizeof point) != 0) {
+    dtPolyRef ref = 0;
+    float found[3] = {0, 0, 0};
+    query_->findNearestPoly(xyz(point), kTargetExtents, filter, &ref, found);
+    nearestKept_ = true;
+    nearestAskedFor_ = point;
+    nearestFilter_ = filter;
+    nearestRef_ = ref;
+    nearestPoint_ = vec(found);
+  }
+  nearest[0] = nearestPoint_.x;
+  nearest[1] = nearestPoint_.y;
+  nearest[2] = nearestPoint_.z;
+  return nearestRef_;
 }
 
 bool NavigationSystem::warp(NavMeshAgent& a, Vector3 position) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 class dtCrowd;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace quench {
 
@@ -81,7 +83,9 @@ class NavigationSystem : public Subsystem {
   std::vector<Vector3> calculatePath(Vector3 from, Vector3 to) const;
 
   size_t agentCount() const { return agents_.size(); }
-  // For benchmarks and adapters over Detour.
+  // For benchmarks and adapters over Detour, to read: the mesh changes only through bakes and the
+  // crowd's filters stay as the system made them, which lets it keep answers about the mesh (see
+  // nearestToTarget).
   dtNavMesh* navMesh() const { return mesh_.get(); }
   dtCrowd* crowd() const { return crowd_.get(); }
 
@@ -131,6 +135,18 @@ class NavigationSystem : public Subsystem {
   bool followTarget(NavMeshAgent& a);
   bool warp(NavMeshAgent& a, Vector3 position);
   void afterUpdate(NavMeshAgent& a, float dt);
+  // The polygon (0 for none) and point of the mesh nearest a destination, searched within the
+  // target extents with `filter`. Agents chasing one target (robots after the player) ask about
+  // the same point one after another, so the last answer is kept until the point, the filter,
+  // the mesh or the crowd changes.
+  std::uint64_t nearestToTarget(Vector3 point, const dtQueryFilter* filter, float nearest[3]);
+  void forgetNearestToTarget() { nearestKept_ = false; }
+
+  bool nearestKept_ = false;
+  Vector3 nearestAskedFor_{};
+  const dtQueryFilter* nearestFilter_ = nullptr;
+  std::uint64_t nearestRef_ = 0;
+  Vector3 nearestPoint_{};
 
   NavMeshBuildSettings settings_;
   NavMeshPtr mesh_;

@@ -268,6 +268,43 @@ TEST_F(NavMeshAgentTest, AgentsAddedBeforeTheBakeArePlacedByIt) {
   EXPECT_LT(flatDistance(a.transform().position(), {8, 0, -8}), 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, AgentsAfterOneDestinationFindItOnTheMeshAsItIsNow) {
+  // Agents chasing one point share the search for the mesh under it; a mesh baked again there,
+  // in part or whole, has other ground round that point.
+  nav->bake(h.world());
+  const Vector3 goal{7, 0, -7};
+  NavMeshAgent& first = agent({-8, 0, -8}, "First");
+  first.setDestination(goal);
+  h.frames(2, kDt);
+  first.gameObject().setActive(false);  // out of the way of the next ones
+  auto anotherAgentEndsAt = [&](float z, float fromGoalMin, float fromGoalMax) {
+    NavMeshAgent& late = agent({-8, 0, z}, "Late");
+    ASSERT_TRUE(late.setDestination(goal));
+    h.seconds(8.0, kDt);
+    const float off = flatDistance(late.transform().position(), goal);
+    EXPECT_GE(off, fromGoalMin);
+    EXPECT_LE(off, fromGoalMax);
+    EXPECT_EQ(late.pathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_LT(late.remainingDistance(), 0.1f) << "arrived at the mesh point nearest the goal";
+    late.gameObject().setActive(false);
+  };
+  GameObject& crate = box("Crate", goal + Vector3{0, 0.5f, 0}, {1, 1, 1}, false);
+  {
+    SCOPED_TRACE("a crate dropped on the point, the tiles round it baked again");
+    const int before = nav->tilesRebuilt();
+    nav->requestBake();
+    h.frames(1, kDt);
+    EXPECT_GT(nav->tilesRebuilt(), before) << "only tiles baked again";
+    anotherAgentEndsAt(-6, 0.5f, 2.0f);  // beside the crate, the nearest it can stand
+  }
+  {
+    SCOPED_TRACE("the crate gone, the whole mesh baked again");
+    crate.setActive(false);
+    ASSERT_TRUE(nav->bake(h.world()));
+    anotherAgentEndsAt(-4, 0.0f, 0.1f);
+  }
+}
+
 TEST_F(NavMeshAgentTest, AgentFarFromTheMeshSaysSoAndStaysPut) {
   nav->bake(h.world());
   NavMeshAgent& a = agent({0, 0, 100}, "Lost");
