@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -208,15 +209,15 @@ class CrowdListener : public Behaviour {
 
 struct EngineCrowd {
   World world;
+  PhysicsWorld& physics;
   std::vector<GameObject*> robots;
   std::vector<Transform*> turrets;
   int64_t stays = 0;
   int t = 0;
   bool walking;
 
-  EngineCrowd(int n, bool walks) : walking(walks) {
+  EngineCrowd(int n, bool walks) : physics(world.addSystem<PhysicsWorld>()), walking(walks) {
     Log::setStderrEnabled(false);
-    world.addSystem<PhysicsWorld>();
     for (int i = 0; i < n; ++i) {
       GameObject& root = world.createObject("robot");
       auto& rb = root.addComponent<Rigidbody>();
@@ -343,6 +344,25 @@ void CrowdStep_Engine(benchmark::State& state) { runCrowd<EngineCrowd>(state, tr
 void CrowdStand_Baseline(benchmark::State& state) { runCrowd<BulletCrowd>(state, false, "overlapsPerStep"); }
 void CrowdStand_Engine(benchmark::State& state) { runCrowd<EngineCrowd>(state, false, "staysPerStep"); }
 
+// Where spreading a step's trigger tests over the worker pool starts to pay: small walking crowds
+// stepped with every test on the stepping thread (the baseline) and with every batch of tests,
+// however small, spread over the pool.
+void runSpreadCrowd(benchmark::State& state, WorkerPool* pool) {
+  EngineCrowd crowd(static_cast<int>(state.range(0)), true);
+  crowd.physics.setTriggerTestPool(pool, 1);
+  int64_t tests = 0;
+  for (auto _ : state)
+    for (int i = 0; i < kCrowdSteps; ++i) {
+      crowd.step();
+      tests += static_cast<int64_t>(crowd.physics.triggerTestsLastStep());
+    }
+  state.counters["testsPerStep"] = static_cast<double>(tests) / static_cast<double>(state.iterations() * kCrowdSteps);
+  state.counters["workers"] = pool ? static_cast<double>(pool->workerCount()) : 0;
+  state.SetItemsProcessed(state.iterations() * kCrowdSteps);
+}
+void CrowdSpread_Baseline(benchmark::State& state) { runSpreadCrowd(state, nullptr); }
+void CrowdSpread_Engine(benchmark::State& state) { runSpreadCrowd(state, &WorkerPool::shared()); }
+
 // Keeps the console output and remembers each run's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -395,6 +415,8 @@ BENCHMARK(quench::CrowdStep_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMil
 BENCHMARK(quench::CrowdStep_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::CrowdStand_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(quench::CrowdStand_Engine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(quench::CrowdSpread_Baseline)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(quench::CrowdSpread_Engine)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -18,6 +18,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTestBatch.h"
 
 namespace quench {
 
@@ -49,6 +50,13 @@ class PhysicsWorld::BulletWorld final : public btDiscreteDynamicsWorld {
     }
   }
 
+  // The pass over the pairs queues the trigger pairs' distance tests; they are measured as soon
+  // as it is over, so every pass leaves its touches complete.
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    physics_.measureTriggerTests();
+  }
+
  private:
   PhysicsWorld& physics_;
 };
@@ -72,7 +80,9 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<BulletWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+      dynamics_(std::make_unique<BulletWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      triggerTests_(std::make_unique<TriggerTestBatch>()),
+      parallelTriggerTestsFrom_(TriggerTestBatch::kParallelFrom) {
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
   // Static objects are refreshed by hand when their transform moves; only moving ones each step.
   dynamics_->setForceUpdateAllAabbs(false);

@@ -32,7 +32,9 @@ class Collider;
 class Component;
 class GameObject;
 class Rigidbody;
+class TriggerTestBatch;
 class World;
+class WorkerPool;
 
 // The physics of a world, over a Bullet dynamics world: add it with world.addSystem<PhysicsWorld>()
 // before creating colliders and bodies. At each fixed step it mirrors static and kinematic poses
@@ -82,6 +84,15 @@ class PhysicsWorld : public Subsystem {
   size_t bodyCount() const { return bodies_.size(); }
 
   void fixedStep(World& world, float dt) override;
+
+  // Where a step's trigger distance tests run once there are at least `fromTests` of them: on
+  // `pool`'s workers beside the caller (by default the engine's shared pool, from
+  // TriggerTestBatch::kParallelFrom tests); nullptr runs them all on the caller. The results are
+  // the same either way. For tests and benchmarks.
+  void setTriggerTestPool(WorkerPool* pool, size_t fromTests);
+  // How many trigger distance tests the last step measured (the pairs still standing as they
+  // stood need none). For benchmarks.
+  size_t triggerTestsLastStep() const { return triggerTestsLastStep_; }
 
  private:
   friend class Collider;
@@ -158,6 +169,9 @@ class PhysicsWorld : public Subsystem {
   void touchTrigger(const btCollisionObject& trigger, const btCollisionObject& other);
   void touchTriggerShape(Collider& trigger, const btTransform& triggerPose, Collider& other,
                          const btCollisionShape& otherShape, const btTransform& otherPose, float keepWithin);
+  // Measures the distance tests the pass over the pairs queued, and puts their results into
+  // triggerTouches_ and stillPairs_ (called by Bullet's world right after that pass).
+  void measureTriggerTests();
   void deliver(const Contact& contact, int kind);
   // Wakes the bodies touching `object`: it is moving or going away.
   void wakeTouching(const btCollisionObject& object);
@@ -204,9 +218,23 @@ class PhysicsWorld : public Subsystem {
     uint64_t triggerStamp, otherStamp;
     float distance;
     bool measured;  ///< false: the test gave up on the shapes (taken as apart)
+    bool queued;    ///< a test of this step, not yet measured, will give the distance
     uint64_t seenStep;
   };
   std::unordered_map<PairKey, StillPair, PairKeyHash> stillPairs_;
+  // The distance tests queued in the pass over the pairs (measured after it, side by side when
+  // there are many) and where each result goes: the touch it completes (a test that gives up
+  // leaves its touch out) and the still pair to remember it in, if any.
+  struct QueuedTest {
+    size_t touch;
+    StillPair* still;
+  };
+  std::unique_ptr<TriggerTestBatch> triggerTests_;
+  std::vector<QueuedTest> queuedTests_;
+  bool sharedTriggerTestPool_ = true;  ///< the engine's pool, made only once a step needs it
+  WorkerPool* triggerTestPool_ = nullptr;
+  size_t parallelTriggerTestsFrom_;
+  size_t triggerTestsLastStep_ = 0;
   // What a collider's shape and its place in Bullet were last changed by, as a number that
   // changes whenever they do, and whether they changed in this step; nullopt for a collider on a
   // dynamic body, which the simulation itself moves.

@@ -3,7 +3,6 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -13,11 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTestBatch.h"
 
 namespace quench {
 
@@ -259,9 +260,6 @@ void PhysicsWorld::touchTriggerShape(Collider& trigger, const btTransform& trigg
                                      const btCollisionShape& otherShape, const btTransform& otherPose, float keepWithin) {
   if (&trigger == &other || (trigger.owner_ && trigger.owner_ == other.owner_)) return;
   if (isStaticCollider(trigger) && isStaticCollider(other)) return;
-  // Every collider's shape is convex (box, sphere, capsule). Bullet's GJK gives the distance
-  // between the shapes' cores, without their margins; shapes whose cores meet overlap, and no
-  // depth is needed.
   // Two sides that stood still in this step may have stood just so in the last one.
   StillPair* still = nullptr;
   const std::optional<ShapeStamp> triggerStamp = stampOf(trigger), otherStamp = stampOf(other);
@@ -269,27 +267,55 @@ void PhysicsWorld::touchTriggerShape(Collider& trigger, const btTransform& trigg
     const auto [it, added] = stillPairs_.try_emplace(PairKey{keyOf(trigger), keyOf(other)});
     still = &it->second;
     still->seenStep = stepCount_ + 1;
-    if (!added && still->triggerStamp == triggerStamp->stamp && still->otherStamp == otherStamp->stamp) {
+    if (!added && !still->queued && still->triggerStamp == triggerStamp->stamp &&
+        still->otherStamp == otherStamp->stamp) {
       if (still->measured) triggerTouches_.push_back({&trigger, &other, still->distance, keepWithin});
       return;
     }
     still->triggerStamp = triggerStamp->stamp;
     still->otherStamp = otherStamp->stamp;
+    still->queued = true;
   }
-  const auto& a = static_cast<const btConvexShape&>(*trigger.shape_);
-  const auto& b = static_cast<const btConvexShape&>(otherShape);
-  btGjkEpaSolver2::sResults r;
-  float distance = 0;
-  bool measured = true;
-  if (btGjkEpaSolver2::Distance(&a, triggerPose, &b, otherPose, otherPose.getOrigin() - triggerPose.getOrigin(), r))
-    distance = r.distance - a.getMargin() - b.getMargin();
-  else if (r.status != btGjkEpaSolver2::sResults::Penetrating)
-    measured = false;  // GJK gave up (degenerate shapes): taken as apart
-  if (still) {
-    still->distance = distance;
-    still->measured = measured;
+  // The touch takes its place in the list now and its distance once the pass is over; a test
+  // that gives up takes it out again.
+  queuedTests_.push_back({triggerTouches_.size(), still});
+  triggerTouches_.push_back({&trigger, &other, 0, keepWithin});
+  triggerTests_->add(static_cast<const btConvexShape&>(*trigger.shape_), triggerPose,
+                     static_cast<const btConvexShape&>(otherShape), otherPose);
+}
+
+void PhysicsWorld::measureTriggerTests() {
+  const size_t count = queuedTests_.size();
+  triggerTestsLastStep_ = count;
+  if (count == 0) return;
+  WorkerPool* pool = nullptr;
+  if (count >= parallelTriggerTestsFrom_) pool = sharedTriggerTestPool_ ? &WorkerPool::shared() : triggerTestPool_;
+  triggerTests_->measure(pool);
+  bool gaveUp = false;
+  for (size_t i = 0; i < count; ++i) {
+    const TriggerTestBatch::Test& test = (*triggerTests_)[i];
+    const QueuedTest& queued = queuedTests_[i];
+    if (StillPair* still = queued.still) {
+      still->distance = test.distance;
+      still->measured = test.measured;
+      still->queued = false;
+    }
+    TriggerTouch& touch = triggerTouches_[queued.touch];
+    touch.distance = test.distance;
+    if (!test.measured) {
+      touch.a = nullptr;  // taken out below, keeping the others in order
+      gaveUp = true;
+    }
   }
-  if (measured) triggerTouches_.push_back({&trigger, &other, distance, keepWithin});
+  if (gaveUp) std::erase_if(triggerTouches_, [](const TriggerTouch& t) { return t.a == nullptr; });
+  queuedTests_.clear();
+  triggerTests_->clear();
+}
+
+void PhysicsWorld::setTriggerTestPool(WorkerPool* pool, size_t fromTests) {
+  sharedTriggerTestPool_ = false;
+  triggerTestPool_ = pool;
+  parallelTriggerTestsFrom_ = fromTests;
 }
 
 void PhysicsWorld::deliver(const Contact& contact, int kind) {
