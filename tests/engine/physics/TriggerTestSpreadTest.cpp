@@ -2,8 +2,15 @@
 // the same tests measured one after another on the stepping thread tell them, in the same order.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,17 +33,9 @@ class SpreadCrowdLog : public Behaviour {
 };
 
 struct SpreadCrowdHeard {
-  std::vector<std::string> log;  ///< each step's lines in the order heard, its exits sorted
+  std::vector<std::string> log;
   size_t mostTestsInAStep = 0;
 };
-
-// A step's exits come in the order of the colliders' ids, which depend on the objects an
-// earlier world in this process freed: they are sorted by name, so that two worlds compare.
-void sortSpreadCrowdExits(std::vector<std::string>& log, size_t stepStart) {
-  auto exits = std::stable_partition(log.begin() + static_cast<std::ptrdiff_t>(stepStart), log.end(),
-                                     [](const std::string& line) { return line.find(" exit ") == std::string::npos; });
-  std::sort(exits, log.end());
-}
 
 // Forty robots as the missions have them (a kinematic body of two boxes and a trigger around
 // them) in rows close enough that the triggers overlap: the even ones walk through the rows and
@@ -88,19 +87,64 @@ SpreadCrowdHeard runSpreadCrowd(WorkerPool* pool, int steps) {
                                    1.4f * static_cast<float>(i / 10) + 1.5f * time},
                                   Quaternion::euler(0, 15 * std::sin(time + phase), 0));
     }
-    const size_t stepStart = heard.log.size();
     h.frames(1, Time::kFixedDelta);
-    sortSpreadCrowdExits(heard.log, stepStart);
     heard.mostTestsInAStep = std::max(heard.mostTestsInAStep, physics.triggerTestsLastStep());
+  }
+  return heard;
+}
+
+// Runs the crowd in a child process, which starts from this process's state exactly: above all
+// the same object ids, which decide the order of some callbacks (and depend on what earlier
+// tests freed). Its log comes back through a pipe, a line per callback, the count of tests last.
+SpreadCrowdHeard runSpreadCrowdInChild(size_t workers, int steps) {
+  int out[2];
+  if (pipe(out) != 0) {
+    ADD_FAILURE() << "no pipe to a child process: " << std::strerror(errno);
+    return {};
+  }
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "no child process for the crowd: " << std::strerror(errno);
+    close(out[0]);
+    close(out[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(out[0]);
+    std::unique_ptr<WorkerPool> pool = workers ? std::make_unique<WorkerPool>(workers) : nullptr;
+    const SpreadCrowdHeard heard = runSpreadCrowd(pool.get(), steps);
+    std::string text;
+    for (const std::string& line : heard.log) text += line + "\n";
+    text += std::to_string(heard.mostTestsInAStep);
+    for (size_t sent = 0; sent < text.size();) {
+      const ssize_t n = write(out[1], text.data() + sent, text.size() - sent);
+      if (n <= 0) _exit(1);
+      sent += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the crowd's child process failed";
+  SpreadCrowdHeard heard;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) heard.log.push_back(line);
+  if (!heard.log.empty()) {
+    heard.mostTestsInAStep = std::stoul(heard.log.back());
+    heard.log.pop_back();
   }
   return heard;
 }
 
 TEST(TriggerTestSpread, CallbacksMatchTheTestsMeasuredOnTheSteppingThread) {
   constexpr int kSteps = 150;  // three seconds: the walkers leave the rows they started in
-  const SpreadCrowdHeard alone = runSpreadCrowd(nullptr, kSteps);
-  WorkerPool pool(3);
-  const SpreadCrowdHeard spread = runSpreadCrowd(&pool, kSteps);
+  const SpreadCrowdHeard alone = runSpreadCrowdInChild(0, kSteps);
+  const SpreadCrowdHeard spread = runSpreadCrowdInChild(3, kSteps);
   // The crowd is worth comparing: steps with many tests (so several threads share them), and
   // pairs entering, staying and leaving.
   EXPECT_GT(alone.mostTestsInAStep, 100u);
