@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cfenv>
 #include <exception>
+#include <string>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
 #endif
+
+#include "engine/core/Log.h"
 
 namespace quench {
 
@@ -34,7 +38,17 @@ struct WorkerPool::Batch {
 
 WorkerPool::WorkerPool(size_t workers) {
   threads_.reserve(workers);
-  for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { workerLoop(); });
+  for (size_t i = 0; i < workers; ++i) {
+    try {
+      threads_.emplace_back([this] { workerLoop(); });
+    } catch (const std::system_error& e) {
+      // Fewer workers only make batches slower; every job still runs, on the threads there are.
+      Log::error("WorkerPool: could not start worker thread " + std::to_string(i + 1) + " of " +
+                 std::to_string(workers) + " (" + e.what() + "); going on with " + std::to_string(i) +
+                 ". The process may be at its limit of threads (ulimit -u) or memory.");
+      break;
+    }
+  }
 }
 
 WorkerPool::~WorkerPool() {
