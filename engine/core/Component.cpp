@@ -5,8 +5,6 @@
 
 namespace quench {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 
 void Component::operator delete(Component* c, std::destroying_delete_t) {
   const bool pooled = c->pooled_;

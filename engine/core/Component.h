@@ -17,8 +17,9 @@ struct ComponentType;
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  World& world() const;
+  // Inline, defined with GameObject (GameObject.h): every behaviour reads them each frame.
+  inline Transform& transform() const;
+  inline World& world() const;
   const ComponentType& type() const { return *type_; }
   bool isBeingDestroyed() const { return destroying_; }
 

@@ -140,4 +140,7 @@ T* Component::getComponent() const {
   return owner_->getComponent<T>();
 }
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
+
 }  // namespace quench

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace quench {

@@ -1,5 +1,6 @@
 #include "game/mission/EnviornmnetLoader.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/SceneBuilder.h"
 

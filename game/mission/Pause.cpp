@@ -1,5 +1,6 @@
 #include "game/mission/Pause.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/gui/Gui.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace quench::minimap {
