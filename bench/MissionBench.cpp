@@ -117,11 +117,20 @@ void MissionBudget_Baseline(benchmark::State& state) {
 }
 void MissionBudget_Engine(benchmark::State& state) { run(state, true, true); }
 
+// A fixed number of frames rather than a minimum time, for two reasons. The robots close in as
+// frames go by, so runs must cover the same stretch of the mission to be compared. And a cheap
+// row given 3 s ran past the level's countdown (about 7,800 frames): once the mission is over its
+// frames cost next to nothing, and the standing robots' row came out at a sixth of their cost.
+// Both counts stay well inside the countdown, warm-up included.
+constexpr int kFrames100 = 3000, kFrames1000 = 300;
+
 }  // namespace
 }  // namespace quench::game
 
-BENCHMARK(quench::game::MissionFrame_Baseline)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(quench::game::MissionFrame_Engine)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(quench::game::MissionBudget_Engine)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(quench::game::MissionFrame_Baseline)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames100);
+BENCHMARK(quench::game::MissionFrame_Engine)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames100);
+BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames100);
+BENCHMARK(quench::game::MissionBudget_Engine)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames100);
+BENCHMARK(quench::game::MissionBudget_Baseline)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames1000);
+BENCHMARK(quench::game::MissionBudget_Engine)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(quench::game::kFrames1000);
 BENCHMARK_MAIN();
