@@ -68,7 +68,7 @@ def report(path):
         engine, base = roles.get("Engine"), roles.get("Baseline")
         if engine and base:
             ratio = seconds(engine) / seconds(base) if seconds(base) > 0 else float("inf")
-            budget = f"  {engine['budget']:.2f} of a 60 Hz frame" if "budget" in engine else ""
+            budget = f"  {engine['budget']:.3f} of a 60 Hz frame" if "budget" in engine else ""
             print(f"  {label:<40} {show(seconds(engine)):>10}  baseline {show(seconds(base)):>10}  ratio {ratio:6.2f}"
                   + budget)
         else:

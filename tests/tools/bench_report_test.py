@@ -45,7 +45,7 @@ def main():
             failures.append(f"expected a line with {fragment!r} ({why})")
 
     expect("x2.00 the size, x2.00 the time", "growth from the engine's medians")
-    expect("ratio   2.00  0.25 of a 60 Hz frame", "a single run and its budget counter")
+    expect("ratio   2.00  0.250 of a 60 Hz frame", "a single run and its budget counter")
     rows = [line.split() for line in lines if line.startswith("  Load/")]
     if [row[0] for row in rows] != ["Load/10000/repeats:3", "Load/20000/repeats:3"]:
         failures.append(f"rows out of size order: {[row[0] for row in rows]}")
