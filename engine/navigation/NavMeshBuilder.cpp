@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
@@ -293,11 +294,14 @@ void buildJob(const BakePlan& plan, TileJob& job) {
 }
 
 // Each tile's Recast work reads only the plan, so tiles build side by side, one worker per core
-// (the calling thread among them). What they give does not depend on the number of workers:
-// tiles are added to the mesh afterwards in the order of `jobs`, as a bake on one thread would.
+// the process may run on (the calling thread among them). What they give does not depend on the
+// number of workers: tiles are added to the mesh afterwards in the order of `jobs`, as a bake on
+// one thread would. Not on WorkerPool::shared(): a whole bake runs on a background thread for a
+// tenth of a second or more, and holding the shared pool that long would stall the frame's own
+// batches (a physics step's trigger tests) behind it.
 void buildJobs(const BakePlan& plan, std::vector<TileJob>& jobs, int threads) {
-  constexpr int kMaxWorkers = 8;
-  if (threads <= 0) threads = static_cast<int>(std::min(std::thread::hardware_concurrency(), unsigned{kMaxWorkers}));
+  constexpr size_t kMaxWorkers = 8;
+  if (threads <= 0) threads = static_cast<int>(std::min(WorkerPool::usableCores(), kMaxWorkers));
   threads = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(1, jobs.size())));
   std::atomic<size_t> next{0};
   auto work = [&] {

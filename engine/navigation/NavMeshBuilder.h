@@ -18,8 +18,8 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Bakes a tiled Detour navigation mesh from triangles with Recast: rasterise, filter what an
 // agent cannot stand on, erode by the agent radius, partition into regions, then polygons.
-// Tiles are built side by side on `threads` threads (0: one per core, up to eight), the calling
-// thread among them; the mesh comes out the same whatever the number.
+// Tiles are built side by side on `threads` threads (0: one per core the process may run on, up
+// to eight), the calling thread among them; the mesh comes out the same whatever the number.
 class NavMeshBuilder {
  public:
   struct Result {

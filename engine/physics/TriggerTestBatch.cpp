@@ -12,10 +12,9 @@ namespace {
 constexpr size_t kTestsPerRange = 16;
 }  // namespace
 
-size_t TriggerTestBatch::add(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
-                             const btTransform& poseB) {
+void TriggerTestBatch::add(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                           const btTransform& poseB) {
   tests_.push_back({&a, &b, poseA, poseB});
-  return tests_.size() - 1;
 }
 
 void TriggerTestBatch::measureOne(Test& t) {

@@ -29,8 +29,8 @@ class TriggerTestBatch {
   // longer spread over the pool, 250 a tenth less.
   static constexpr size_t kParallelFrom = 200;
 
-  // Queues a test of `a` at `poseA` against `b` at `poseB`; returns its index.
-  size_t add(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB);
+  // Queues a test of `a` at `poseA` against `b` at `poseB`, to be read back by its place in the queue.
+  void add(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB);
   // Measures every test queued: on `pool`'s workers beside the caller, or on the caller alone
   // when `pool` is null. The shapes must not change until it returns.
   void measure(WorkerPool* pool);
